@@ -1,0 +1,109 @@
+#include "engine/assets/assets.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include "engine/core/console.h"
+
+namespace eng {
+
+Assets& Assets::instance() {
+  static Assets a;
+  return a;
+}
+
+Assets::~Assets() {
+  for (auto& [k, s] : surfaces_) SDL_FreeSurface(s);
+  if (ttfReady_ && TTF_WasInit()) {
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+  }
+}
+
+void Assets::setDir(std::filesystem::path dir) { dir_ = std::move(dir); }
+
+SDL_Surface* Assets::surface(const std::string& file) {
+  if (auto it = surfaces_.find(file); it != surfaces_.end()) return it->second;
+  if (missing_.count(file)) return nullptr;
+  // Names may point into the documents directory (absolute paths) or the assets folder.
+  std::filesystem::path p = file;
+  if (p.is_relative()) p = dir_ / p;
+  SDL_Surface* raw = IMG_Load(p.string().c_str());
+  if (!raw) {
+    consoleLine("Image not found: " + file);
+    missing_[file] = true;
+    return nullptr;
+  }
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  if (!s) {
+    missing_[file] = true;
+    return nullptr;
+  }
+  surfaces_[file] = s;
+  return s;
+}
+
+std::pair<int, int> Assets::imageSize(const std::string& file) {
+  if (SDL_Surface* s = surface(file)) return {s->w, s->h};
+  return {64, 64};
+}
+
+void Assets::forget(const std::string& file) {
+  if (auto it = surfaces_.find(file); it != surfaces_.end()) {
+    SDL_FreeSurface(it->second);
+    surfaces_.erase(it);
+  }
+  missing_.erase(file);
+}
+
+std::string Assets::fontPath(const std::string& family) {
+  if (auto it = fontPaths_.find(family); it != fontPaths_.end()) return it->second;
+  std::string path;
+  auto own = dir_ / "fonts" / (family + "-Bold.woff2");
+  if (std::filesystem::exists(own)) {
+    path = own.string();
+  } else {
+    // Fall back to whatever sans the system has.
+    if (FcInit()) {
+      FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans:bold"));
+      FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+      FcDefaultSubstitute(pat);
+      FcResult res;
+      if (FcPattern* match = FcFontMatch(nullptr, pat, &res)) {
+        FcChar8* f = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch && f)
+          path = reinterpret_cast<char*>(f);
+        FcPatternDestroy(match);
+      }
+      FcPatternDestroy(pat);
+    }
+    consoleLine("Font " + family + " not found; using " + (path.empty() ? std::string("no font") : path));
+  }
+  fontPaths_[family] = path;
+  return path;
+}
+
+TTF_Font* Assets::font(const std::string& family, int size) {
+  if (size < 1) size = 1;
+  auto key = std::make_pair(family, size);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (!TTF_WasInit()) TTF_Init();
+  ttfReady_ = true;
+  std::string path = fontPath(family);
+  TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
+  fonts_[key] = f;
+  return f;
+}
+
+std::pair<int, int> Assets::textSize(const std::string& family, int size, const std::string& text) {
+  TTF_Font* f = font(family, size);
+  if (!f) return {int(text.size() * size / 2), size};
+  int w = 0, h = 0;
+  TTF_SizeUTF8(f, text.empty() ? " " : text.c_str(), &w, &h);
+  if (text.empty()) w = 0;
+  return {w, h};
+}
+
+}  // namespace eng

@@ -1,0 +1,45 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+// Pictures and fonts by name, loaded once. Works without a window: the headless host measures and draws
+// from the same pixels.
+class Assets {
+ public:
+  static Assets& instance();
+  ~Assets();
+
+  void setDir(std::filesystem::path dir);
+  const std::filesystem::path& dir() const { return dir_; }
+
+  // Pixels of a picture, in ARGB8888; nullptr when it cannot be loaded (said once on the console).
+  SDL_Surface* surface(const std::string& file);
+  // Size of a picture; a missing one gets a visible stand-in size.
+  std::pair<int, int> imageSize(const std::string& file);
+
+  // A font by family name at a pixel size. "Antonio" is the game's font; anything missing falls back to a
+  // system sans found through fontconfig.
+  TTF_Font* font(const std::string& family, int size);
+  std::pair<int, int> textSize(const std::string& family, int size, const std::string& text);
+
+  // Forgets cached pixels of one file (the designer rewrites its picture while the game runs).
+  void forget(const std::string& file);
+
+ private:
+  std::string fontPath(const std::string& family);
+  std::filesystem::path dir_ = "assets";
+  std::map<std::string, SDL_Surface*> surfaces_;
+  std::map<std::string, bool> missing_;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  std::map<std::string, std::string> fontPaths_;
+  bool ttfReady_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+#include "engine/audio/audio.h"
+
+#include "engine/device/platform_log.h"
+
+namespace eng {
+
+namespace {
+class SilentAudio : public AudioBackend {
+ public:
+  bool loadSound(SoundId, const std::string&) override { return true; }
+  bool loadStream(SoundId, const std::string&) override { return true; }
+  void play(SoundId, const PlayOptions&) override {}
+  void pause(int) override {}
+  void resume(int) override {}
+  void stop(int) override {}
+};
+const std::string kNone;
+}  // namespace
+
+std::unique_ptr<AudioBackend> makeSilentAudio() { return std::make_unique<SilentAudio>(); }
+
+SoundId Audio::loadSound(const std::string& file) {
+  SoundId id = SoundId(sounds_.size());
+  sounds_.push_back({file, false});
+  backend_->loadSound(id, dir_ + "/" + file);
+  return id;
+}
+
+SoundId Audio::loadStream(const std::string& file) {
+  SoundId id = SoundId(sounds_.size());
+  sounds_.push_back({file, true});
+  backend_->loadStream(id, dir_ + "/" + file);
+  return id;
+}
+
+const std::string& Audio::fileOf(SoundId id) const {
+  return id >= 0 && size_t(id) < sounds_.size() ? sounds_[id].file : kNone;
+}
+
+void Audio::play(SoundId id, const PlayOptions& o) {
+  if (id < 0 || size_t(id) >= sounds_.size()) return;
+  const Entry& e = sounds_[id];
+  if (e.stream)
+    log_.music.push_back({{"action", "play"},
+                          {"file", e.file},
+                          {"channel", o.channel},
+                          {"loops", o.loops},
+                          {"fadein", o.fadeInMs}});
+  else
+    log_.effects.push_back(e.file);
+  backend_->play(id, o);
+}
+
+void Audio::pause(int channel) {
+  log_.music.push_back({{"action", "pause"}, {"channel", channel}});
+  backend_->pause(channel);
+}
+
+void Audio::resume(int channel) {
+  log_.music.push_back({{"action", "resume"}, {"channel", channel}});
+  backend_->resume(channel);
+}
+
+void Audio::stop(int channel) {
+  log_.music.push_back({{"action", "stop"}, {"channel", channel}});
+  backend_->stop(channel);
+}
+
+}  // namespace eng

@@ -1,0 +1,67 @@
+#pragma once
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/display/display_object.h"
+
+namespace eng {
+
+class Engine;
+class SceneContext;
+
+// How an alert closed: "clicked" with the button index from 1, or another action ("cancelled").
+struct AlertEvent {
+  std::string action;
+  int index = 0;
+};
+using AlertCallback = std::function<void(const AlertEvent&)>;
+using ComposerCallback = std::function<void(const std::string& result)>;
+
+// Native alerts and the share popups, drawn as a modal layer over the game. While one is open only the
+// modal layer takes touches. Both hosts draw it; the headless script may answer it directly.
+class Dialogs {
+ public:
+  explicit Dialogs(Engine& e);
+  GroupPtr layer;
+
+  void showAlert(const std::string& title, const std::string& message, std::vector<std::string> buttons,
+                 AlertCallback cb);
+  bool alertOpen() const { return alert_.open; }
+  nlohmann::json alertJson() const;
+  bool answerAlert(int button);  // false when no alert is open or the index is out of range
+  bool dismissAlert();
+
+  // The tweet composer: the result is "cancelled" or something else, such as "sent".
+  void showComposer(const std::string& message, std::vector<std::string> urls, const std::string& image,
+                    ComposerCallback cb);
+  bool composerOpen() const { return composer_.open; }
+  bool answerComposer(const std::string& result);
+
+  // The rate-this-app popup hands the player to the store; nothing comes back.
+  void showRatePopup(const std::string& iosStoreId, const std::vector<std::string>& androidStores);
+
+  bool modal() const { return alert_.open || composer_.open; }
+  void closeFor(SceneContext* owner);
+
+ private:
+  void build(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
+             const std::function<void(int)>& onButton);
+  void closeUi();
+  Engine& engine_;
+  struct Alert {
+    bool open = false;
+    std::string title, message;
+    std::vector<std::string> buttons;
+    AlertCallback cb;
+    SceneContext* owner = nullptr;
+  } alert_;
+  struct Composer {
+    bool open = false;
+    ComposerCallback cb;
+    SceneContext* owner = nullptr;
+  } composer_;
+};
+
+}  // namespace eng

@@ -1,0 +1,209 @@
+#include "engine/host/engine.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <spawn.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/core/console.h"
+#include "engine/render/renderer.h"
+
+extern char** environ;
+
+namespace eng {
+
+std::string realPlatformName() { return SDL_GetPlatform(); }
+
+std::string realModelName() {
+  struct utsname u;
+  if (uname(&u) == 0) return std::string(u.sysname) + " " + u.machine;
+  return "Desktop";
+}
+
+struct Engine::Offscreen {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<Renderer> r;
+  ~Offscreen() {
+    r.reset();
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+namespace {
+std::filesystem::path defaultDocs(const std::string& app) {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / app;
+  if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share" / app;
+  return std::filesystem::path(".") / app;
+}
+}  // namespace
+
+Engine::Engine(EngineOptions opts, std::unique_ptr<Backend> backend)
+    : stage(newGroup()),
+      scenes(*this),
+      overlay(newGroup()),
+      dialogs(*this),
+      audio(backend->makeAudio(), log),
+      backend_(std::move(backend)) {
+  stage->isRoot = true;
+  stage->insert(scenes.layer);
+  stage->insert(overlay);
+  stage->insert(dialogs.layer);
+  platform_ = opts.platform.empty() ? realPlatformName() : opts.platform;
+  model_ = opts.model.empty() ? realModelName() : opts.model;
+  docs_ = opts.dataDir.empty() ? defaultDocs(opts.appName) : opts.dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(docs_, ec);
+  if (ec) consoleLine("Cannot create the documents directory " + docs_.string() + ": " + ec.message());
+  audio.setDir(opts.assetsDir.string());
+}
+
+Engine::~Engine() {
+  scenes.shutdown();
+  dialogs.layer->dispose();
+  overlay->dispose();
+  stage->dispose();
+  offscreen_.reset();
+}
+
+void Engine::runHandler(const std::function<void()>& fn) {
+  fn();
+  scenes.applyPending();
+}
+
+void Engine::systemEvent(const std::string& name) {
+  auto ls = system_;
+  for (auto& l : ls) runHandler([&] { l(name); });
+}
+
+void Engine::frame() {
+  clock.tick();
+  auto work = std::move(later_);
+  later_.clear();
+  for (auto& fn : work) runHandler(fn);
+
+  auto stop = [this] { return scenes.pending(); };
+  if (auto* s = scenes.current()) s->timers.update(stop);
+  scenes.applyPending();
+  if (auto* s = scenes.current()) s->tweens.update(stop);
+  scenes.applyPending();
+  double now = clock.nowMs();
+  forEachObject(*stage, [now](DisplayObject& o) {
+    if (o.kind() == Kind::Sprite) static_cast<Sprite&>(o).advance(now);
+  });
+  if (auto* s = scenes.current()) s->frames.run(stop);
+  scenes.applyPending();
+  if (auto* s = scenes.current())
+    if (auto* w = s->physicsIfAny()) w->step(1.0 / kFramesPerSecond);
+  scenes.applyPending();
+}
+
+void Engine::touch(TouchPhase phase, double x, double y, int id) {
+  // A native alert is modal: the game beneath sees nothing while it is up.
+  Group& root = dialogs.modal() ? *dialogs.layer : *stage;
+  input.dispatch(root, phase, x, y, id, [this] { return scenes.pending(); });
+  scenes.applyPending();
+}
+
+void Engine::wheel(double x, double y, double dx, double dy) {
+  if (dialogs.modal()) return;
+  input.dispatchWheel(*stage, WheelEvent{x, y, dx, dy});
+  scenes.applyPending();
+}
+
+void Engine::vibrate() {
+  ++log.vibrations;
+  backend_->rumble();
+}
+
+bool Engine::openUrl(const std::string& url) {
+  std::string lower = url.substr(0, 8);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) {
+    consoleLine("Refused to open a link that is not http or https");
+    return false;
+  }
+  log.urls.push_back(url);
+  if (!backend_->spawnsProcesses()) return true;
+  pid_t pid;
+  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+    consoleLine("Could not start xdg-open");
+    return false;
+  }
+  // Reap it without waiting on the game's thread.
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  return true;
+}
+
+bool Engine::fileExists(const std::string& name) const {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(docs_ / name, ec);
+}
+
+Renderer& Engine::offscreen() {
+  if (!offscreen_) {
+    offscreen_ = std::make_unique<Offscreen>();
+    offscreen_->surface = SDL_CreateRGBSurfaceWithFormat(0, int(kContentWidth), int(kContentHeight), 32,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+    offscreen_->sdl = SDL_CreateSoftwareRenderer(offscreen_->surface);
+    SDL_SetRenderDrawBlendMode(offscreen_->sdl, SDL_BLENDMODE_BLEND);
+    offscreen_->r = std::make_unique<Renderer>(offscreen_->sdl);
+  }
+  return *offscreen_->r;
+}
+
+void Engine::drawStage(Renderer& r) {
+  r.clear({0, 0, 0, 255});
+  r.draw(*stage);
+}
+
+bool Engine::savePng(const std::filesystem::path& file, int x, int y, int w, int h,
+                     const DisplayObject* only) {
+  Renderer& r = offscreen();
+  if (!offscreen_->sdl) return false;
+  if (only) {
+    r.clear({0, 0, 0, 0});
+    r.draw(*only);
+  } else {
+    drawStage(r);
+  }
+  SDL_RenderFlush(offscreen_->sdl);
+  x = std::clamp(x, 0, int(kContentWidth)), y = std::clamp(y, 0, int(kContentHeight));
+  w = std::clamp(w, 1, int(kContentWidth) - x), h = std::clamp(h, 1, int(kContentHeight) - y);
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return false;
+  SDL_Rect src{x, y, w, h};
+  SDL_SetSurfaceBlendMode(offscreen_->surface, SDL_BLENDMODE_NONE);
+  SDL_BlitSurface(offscreen_->surface, &src, out, nullptr);
+  bool ok = IMG_SavePNG(out, file.string().c_str()) == 0;
+  SDL_FreeSurface(out);
+  if (!ok) consoleLine("Could not write " + file.string() + ": " + SDL_GetError());
+  return ok;
+}
+
+bool Engine::captureObject(const DisplayObject& obj, const std::string& name) {
+  Vec2 c = obj.screenCentre();
+  double w = obj.width() * std::fabs(obj.xScale()), h = obj.height() * std::fabs(obj.yScale());
+  log.captures.push_back(name);
+  return savePng(docs_ / name, int(std::floor(c.x - w / 2)), int(std::floor(c.y - h / 2)), int(std::ceil(w)),
+                 int(std::ceil(h)), &obj);
+}
+
+bool Engine::captureRegion(int x, int y, int w, int h, const std::string& name) {
+  log.captures.push_back(name);
+  return savePng(docs_ / name, x, y, w, h, nullptr);
+}
+
+bool Engine::screenshot(const std::filesystem::path& file) {
+  return savePng(file, 0, 0, int(kContentWidth), int(kContentHeight), nullptr);
+}
+
+}  // namespace eng

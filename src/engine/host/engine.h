@@ -1,0 +1,110 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/device/dialogs.h"
+#include "engine/device/platform_log.h"
+#include "engine/display/display_object.h"
+#include "engine/input/touch_input.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/time/clock.h"
+
+namespace eng {
+
+class Renderer;
+class Engine;
+
+constexpr double kContentWidth = 800;
+constexpr double kContentHeight = 480;
+
+// The host side of the engine: a window with real input and sound, or nothing at all for scripts and tests.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual bool headless() const = 0;
+  virtual std::unique_ptr<AudioBackend> makeAudio() = 0;
+  // Reads the operating system's events into the engine; false once the player closed the window.
+  virtual bool pump(Engine&) { return true; }
+  virtual void present(Engine&) {}
+  virtual void rumble() {}
+  virtual bool spawnsProcesses() const { return !headless(); }
+};
+std::unique_ptr<Backend> makeHeadlessBackend();
+std::unique_ptr<Backend> makeWindowBackend(bool letterbox);
+
+struct EngineOptions {
+  std::filesystem::path assetsDir = "assets";
+  std::filesystem::path dataDir;  // empty: $XDG_DATA_HOME/<app>, else ~/.local/share/<app>
+  std::string appName = "app";
+  std::string platform;  // empty: the real one
+  std::string model;
+};
+
+std::string realPlatformName();
+std::string realModelName();
+
+class Engine {
+ public:
+  Engine(EngineOptions opts, std::unique_ptr<Backend> backend);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Clock clock;
+  PlatformLog log;
+  GroupPtr stage;  // root: scenes, then overlays, then dialogs
+  TouchInput input;
+  SceneManager scenes;
+  GroupPtr overlay;
+  Dialogs dialogs;
+  Audio audio;
+
+  bool headless() const { return backend_->headless(); }
+  Backend& backend() { return *backend_; }
+
+  // One simulation frame: later callbacks, timers, tweens and sprites, frame handlers, physics.
+  void frame();
+  // Runs a handler from outside any scene loop, then applies a scene change it asked for.
+  void runHandler(const std::function<void()>& fn);
+  // Runs fn at the start of the next frame (outside services answer this way).
+  void later(std::function<void()> fn) { later_.push_back(std::move(fn)); }
+
+  void touch(TouchPhase phase, double x, double y, int id = 1);
+  void wheel(double x, double y, double dx, double dy);
+
+  // System events such as "applicationStart".
+  void onSystemEvent(std::function<void(const std::string&)> fn) { system_.push_back(std::move(fn)); }
+  void systemEvent(const std::string& name);
+
+  // Device.
+  const std::string& platformName() const { return platform_; }
+  const std::string& modelName() const { return model_; }
+  bool letterbox() const { return model_.rfind("iPad", 0) == 0; }
+  void vibrate();
+  // Only http and https leave the game; the address goes to the opener as one argument, never a shell.
+  bool openUrl(const std::string& url);
+  const std::filesystem::path& documentsDir() const { return docs_; }
+  bool fileExists(const std::string& name) const;
+  bool captureObject(const DisplayObject& obj, const std::string& name);
+  bool captureRegion(int x, int y, int w, int h, const std::string& name);
+  bool screenshot(const std::filesystem::path& file);
+  // Draws the whole stage with a renderer; the window uses this each frame.
+  void drawStage(Renderer& r);
+
+ private:
+  Renderer& offscreen();
+  bool savePng(const std::filesystem::path& file, int x, int y, int w, int h, const DisplayObject* only);
+  std::unique_ptr<Backend> backend_;
+  std::string platform_, model_;
+  std::filesystem::path docs_;
+  std::vector<std::function<void()>> later_;
+  std::vector<std::function<void(const std::string&)>> system_;
+  struct Offscreen;
+  std::unique_ptr<Offscreen> offscreen_;
+};
+
+}  // namespace eng

@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "engine/display/display_object.h"
+
+namespace eng {
+
+// Touch delivery. An event goes to every shown object with a touch handler under the point, topmost
+// first; no handler claims it. An object holding focus on a touch id gets that id's events alone.
+class TouchInput {
+ public:
+  void setMultitouch(bool on) { multitouch_ = on; }
+  bool multitouch() const { return multitouch_; }
+  void setFocus(DisplayObject* obj, int id = 1);
+  void clearFocus() { focus_.clear(); }
+
+  // stop() is asked before each delivery so that a scene change can cut the rest short.
+  void dispatch(Group& root, TouchPhase phase, double x, double y, int id,
+                const std::function<bool()>& stop = {});
+  void dispatchWheel(Group& root, const WheelEvent& e);
+
+  // Shown objects with a touch handler under the point, topmost first.
+  static std::vector<std::shared_ptr<DisplayObject>> under(Group& root, double x, double y);
+
+ private:
+  bool multitouch_ = false;
+  std::optional<int> active_;  // the one touch delivered while multitouch is off
+  std::map<int, std::weak_ptr<DisplayObject>> focus_;
+  std::map<int, Vec2> start_;
+};
+
+}  // namespace eng

@@ -1,0 +1,273 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/assets/assets.h"
+
+namespace eng {
+
+namespace {
+SDL_Vertex vertex(Vec2 p, Color c, double alpha, double u = 0, double v = 0) {
+  SDL_Vertex out;
+  out.position = {float(p.x), float(p.y)};
+  out.color = {c.r, c.g, c.b, Uint8(std::lround(c.a * alpha))};
+  out.tex_coord = {float(u), float(v)};
+  return out;
+}
+
+std::vector<Vec2> roundedRectPath(double x0, double y0, double w, double h, double r) {
+  r = std::min({r, w / 2, h / 2});
+  std::vector<Vec2> pts;
+  const int seg = 8;
+  auto arc = [&](double cx, double cy, double a0) {
+    for (int i = 0; i <= seg; ++i) {
+      double a = a0 + (M_PI / 2) * i / seg;
+      pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+  };
+  arc(x0 + w - r, y0 + r, -M_PI / 2);
+  arc(x0 + w - r, y0 + h - r, 0);
+  arc(x0 + r, y0 + h - r, M_PI / 2);
+  arc(x0 + r, y0 + r, M_PI);
+  return pts;
+}
+
+std::vector<Vec2> circlePath(double cx, double cy, double r) {
+  std::vector<Vec2> pts;
+  int seg = std::clamp(int(r * 1.5), 16, 96);
+  for (int i = 0; i < seg; ++i) {
+    double a = 2 * M_PI * i / seg;
+    pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+  }
+  return pts;
+}
+}  // namespace
+
+Renderer::~Renderer() {
+  for (auto& [k, t] : textures_)
+    if (t.t) SDL_DestroyTexture(t.t);
+  for (auto& [k, t] : texts_)
+    if (t.tex.t) SDL_DestroyTexture(t.tex.t);
+}
+
+void Renderer::clear(Color c) {
+  SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(r_);
+}
+
+void Renderer::forget(const std::string& file) {
+  if (auto it = textures_.find(file); it != textures_.end()) {
+    if (it->second.t) SDL_DestroyTexture(it->second.t);
+    textures_.erase(it);
+  }
+}
+
+void Renderer::trimText() {
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (!it->second.used) {
+      if (it->second.tex.t) SDL_DestroyTexture(it->second.tex.t);
+      it = texts_.erase(it);
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
+}
+
+SDL_Texture* Renderer::texture(const std::string& file, int& w, int& h) {
+  auto it = textures_.find(file);
+  if (it == textures_.end()) {
+    Tex t;
+    if (SDL_Surface* s = Assets::instance().surface(file)) {
+      t.t = SDL_CreateTextureFromSurface(r_, s);
+      if (t.t) SDL_SetTextureBlendMode(t.t, SDL_BLENDMODE_BLEND);
+      t.w = s->w, t.h = s->h;
+    }
+    it = textures_.emplace(file, t).first;
+  }
+  w = it->second.w, h = it->second.h;
+  return it->second.t;
+}
+
+SDL_Texture* Renderer::textTexture(const Text& t, Color c, int& w, int& h) {
+  uint32_t rgba = (uint32_t(c.r) << 24) | (uint32_t(c.g) << 16) | (uint32_t(c.b) << 8) | c.a;
+  auto key = std::make_tuple(t.text(), t.font(), int(std::lround(t.fontSize())), rgba);
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    TextTex tt;
+    TTF_Font* f = Assets::instance().font(t.font(), std::get<2>(key));
+    if (f && !t.text().empty()) {
+      SDL_Color col{c.r, c.g, c.b, 255};
+      if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, t.text().c_str(), col)) {
+        tt.tex.t = SDL_CreateTextureFromSurface(r_, s);
+        if (tt.tex.t) SDL_SetTextureBlendMode(tt.tex.t, SDL_BLENDMODE_BLEND);
+        tt.tex.w = s->w, tt.tex.h = s->h;
+        SDL_FreeSurface(s);
+      }
+    }
+    it = texts_.emplace(key, tt).first;
+  }
+  it->second.used = true;
+  w = it->second.tex.w, h = it->second.tex.h;
+  return it->second.tex.t;
+}
+
+void Renderer::quad(SDL_Texture* tex, const Affine& m, double x0, double y0, double x1, double y1, double u0,
+                    double v0, double u1, double v1, Color c, double alpha) {
+  SDL_Vertex v[4] = {vertex(m.apply({x0, y0}), c, alpha, u0, v0), vertex(m.apply({x1, y0}), c, alpha, u1, v0),
+                     vertex(m.apply({x1, y1}), c, alpha, u1, v1),
+                     vertex(m.apply({x0, y1}), c, alpha, u0, v1)};
+  int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
+}
+
+void Renderer::polygon(const std::vector<Vec2>& pts, const Affine& m, Color c, double alpha) {
+  if (pts.size() < 3) return;
+  // Fans from the centroid: every shape we fill is convex.
+  Vec2 cen;
+  for (auto& p : pts) cen.x += p.x, cen.y += p.y;
+  cen.x /= double(pts.size()), cen.y /= double(pts.size());
+  std::vector<SDL_Vertex> v;
+  v.push_back(vertex(m.apply(cen), c, alpha));
+  for (auto& p : pts) v.push_back(vertex(m.apply(p), c, alpha));
+  std::vector<int> idx;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    idx.push_back(0);
+    idx.push_back(int(i) + 1);
+    idx.push_back(int((i + 1) % pts.size()) + 1);
+  }
+  SDL_RenderGeometry(r_, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+}
+
+void Renderer::ring(const std::vector<Vec2>& pts, double width, bool closed, const Affine& m, Color c,
+                    double alpha) {
+  size_t n = pts.size();
+  if (n < 2 || width <= 0) return;
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  size_t segs = closed ? n : n - 1;
+  for (size_t i = 0; i < segs; ++i) {
+    Vec2 a = pts[i], b = pts[(i + 1) % n];
+    double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+    if (len <= 0) continue;
+    double nx = -dy / len * width / 2, ny = dx / len * width / 2;
+    // Extend each piece by half the width so joints close.
+    double ex = dx / len * width / 2, ey = dy / len * width / 2;
+    int base = int(v.size());
+    v.push_back(vertex(m.apply({a.x + nx - ex, a.y + ny - ey}), c, alpha));
+    v.push_back(vertex(m.apply({b.x + nx + ex, b.y + ny + ey}), c, alpha));
+    v.push_back(vertex(m.apply({b.x - nx + ex, b.y - ny + ey}), c, alpha));
+    v.push_back(vertex(m.apply({a.x - nx - ex, a.y - ny - ey}), c, alpha));
+    for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+  }
+  if (!v.empty()) SDL_RenderGeometry(r_, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+}
+
+void Renderer::draw(const DisplayObject& obj, const Affine& base) {
+  Affine parent = base;
+  double alpha = 1;
+  // Draw in the object's place in its tree.
+  std::vector<const Group*> chain;
+  for (const Group* p = obj.parent(); p; p = p->parent()) chain.push_back(p);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    parent = parent * (*it)->localTransform();
+    alpha *= (*it)->alpha();
+  }
+  drawNode(obj, parent, alpha);
+}
+
+void Renderer::drawNode(const DisplayObject& o, const Affine& parent, double alpha) {
+  if (!o.isVisible() || o.alpha() <= 0) return;
+  Affine m = parent * o.localTransform();
+  double a = alpha * o.alpha();
+  Vec2 org = o.boxOrigin();
+  double w = o.width(), h = o.height();
+  switch (o.kind()) {
+    case Kind::Group: {
+      auto& g = static_cast<const Group&>(o);
+      bool clip = g.clipW > 0 && g.clipH > 0;
+      SDL_Rect old;
+      SDL_bool hadClip = SDL_RenderIsClipEnabled(r_);
+      if (clip) {
+        SDL_RenderGetClipRect(r_, &old);
+        Vec2 p0 = m.apply({g.clipX, g.clipY}), p1 = m.apply({g.clipX + g.clipW, g.clipY + g.clipH});
+        SDL_Rect rc{int(std::floor(std::min(p0.x, p1.x))), int(std::floor(std::min(p0.y, p1.y))),
+                    int(std::ceil(std::fabs(p1.x - p0.x))), int(std::ceil(std::fabs(p1.y - p0.y)))};
+        SDL_RenderSetClipRect(r_, &rc);
+      }
+      for (auto& c : g.children()) drawNode(*c, m, a);
+      if (clip) SDL_RenderSetClipRect(r_, hadClip ? &old : nullptr);
+      break;
+    }
+    case Kind::Image: {
+      auto& img = static_cast<const Image&>(o);
+      int tw, th;
+      SDL_Texture* t = texture(img.file(), tw, th);
+      if (t)
+        quad(t, m, org.x, org.y, org.x + w, org.y + h, 0, 0, 1, 1, {255, 255, 255, 255}, a);
+      else
+        polygon({{org.x, org.y}, {org.x + w, org.y}, {org.x + w, org.y + h}, {org.x, org.y + h}}, m,
+                {255, 0, 255, 160}, a);
+      break;
+    }
+    case Kind::Sprite: {
+      auto& s = static_cast<const Sprite&>(o);
+      int tw, th;
+      SDL_Texture* t = texture(s.file(), tw, th);
+      if (!t || tw <= 0) break;
+      int f = s.sheetFrame() - 1;
+      int perRow = std::max(1, tw / s.frameWidth());
+      double fx = (f % perRow) * s.frameWidth(), fy = (f / perRow) * s.frameHeight();
+      quad(t, m, org.x, org.y, org.x + w, org.y + h, fx / tw, fy / th, (fx + s.frameWidth()) / tw,
+           (fy + s.frameHeight()) / th, {255, 255, 255, 255}, a);
+      break;
+    }
+    case Kind::Text: {
+      auto& t = static_cast<const Text&>(o);
+      int tw, th;
+      if (t.embossed()) {
+        // A light edge below and a dark one above give the pressed-in look.
+        if (SDL_Texture* hi = textTexture(t, {255, 255, 255, 255}, tw, th))
+          quad(hi, m, org.x + 1, org.y + 1, org.x + 1 + tw, org.y + 1 + th, 0, 0, 1, 1, {255, 255, 255, 255},
+               a * 0.6);
+        if (SDL_Texture* lo = textTexture(t, {0, 0, 0, 255}, tw, th))
+          quad(lo, m, org.x - 1, org.y - 1, org.x - 1 + tw, org.y - 1 + th, 0, 0, 1, 1, {255, 255, 255, 255},
+               a * 0.6);
+      }
+      if (SDL_Texture* tex = textTexture(t, t.fill, tw, th))
+        quad(tex, m, org.x, org.y, org.x + tw, org.y + th, 0, 0, 1, 1, {255, 255, 255, 255},
+             a * t.fill.a / 255.0);
+      break;
+    }
+    case Kind::Rect:
+    case Kind::RoundRect: {
+      auto& r = static_cast<const Rect&>(o);
+      std::vector<Vec2> path = o.kind() == Kind::Rect ? std::vector<Vec2>{{org.x, org.y},
+                                                                          {org.x + w, org.y},
+                                                                          {org.x + w, org.y + h},
+                                                                          {org.x, org.y + h}}
+                                                      : roundedRectPath(org.x, org.y, w, h, r.cornerRadius());
+      if (r.fill.a) polygon(path, m, r.fill, a);
+      if (r.strokeWidth > 0 && r.stroke.a) ring(path, r.strokeWidth, true, m, r.stroke, a);
+      break;
+    }
+    case Kind::Line: {
+      auto& l = static_cast<const Line&>(o);
+      ring(l.points(), l.lineWidth, false, m, l.color, a);
+      break;
+    }
+    case Kind::Circle: {
+      auto& c = static_cast<const Circle&>(o);
+      auto path = circlePath(org.x + c.radius(), org.y + c.radius(), c.radius());
+      if (c.fill.a) polygon(path, m, c.fill, a);
+      if (c.strokeWidth > 0 && c.stroke.a) ring(path, c.strokeWidth, true, m, c.stroke, a);
+      break;
+    }
+  }
+}
+
+}  // namespace eng

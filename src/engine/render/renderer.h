@@ -1,0 +1,54 @@
+#pragma once
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/core/geometry.h"
+#include "engine/display/display_object.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace eng {
+
+// Draws a display tree with an SDL renderer. The window and the headless host (a software renderer on a
+// surface) share this code, so a screenshot shows what a player sees.
+class Renderer {
+ public:
+  explicit Renderer(SDL_Renderer* r) : r_(r) {}
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  void clear(Color c);
+  // Draws obj and its children; base maps content units to target pixels.
+  void draw(const DisplayObject& obj, const Affine& base = {});
+  // Drops textures of pictures that changed on disk.
+  void forget(const std::string& file);
+  // Text textures not drawn since the last call are freed.
+  void trimText();
+
+ private:
+  void drawNode(const DisplayObject& o, const Affine& parent, double alpha);
+  void quad(SDL_Texture* tex, const Affine& m, double x0, double y0, double x1, double y1, double u0,
+            double v0, double u1, double v1, Color c, double alpha);
+  void polygon(const std::vector<Vec2>& pts, const Affine& m, Color c, double alpha);
+  void ring(const std::vector<Vec2>& pts, double width, bool closed, const Affine& m, Color c, double alpha);
+  SDL_Texture* texture(const std::string& file, int& w, int& h);
+  SDL_Texture* textTexture(const Text& t, Color c, int& w, int& h);
+
+  SDL_Renderer* r_;
+  struct Tex {
+    SDL_Texture* t = nullptr;
+    int w = 0, h = 0;
+  };
+  std::map<std::string, Tex> textures_;
+  struct TextTex {
+    Tex tex;
+    bool used = true;
+  };
+  std::map<std::tuple<std::string, std::string, int, uint32_t>, TextTex> texts_;
+};
+
+}  // namespace eng

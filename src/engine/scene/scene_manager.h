@@ -1,0 +1,95 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display/display_object.h"
+#include "engine/physics/physics_world.h"
+#include "engine/time/frame_set.h"
+#include "engine/time/timers.h"
+#include "engine/time/tweens.h"
+
+namespace eng {
+
+class Engine;
+
+// Everything one scene registers. It all ends with the scene: frame handlers, timers, tweens, the touch
+// handlers of its group, its physics world and the state it keeps.
+class SceneContext {
+ public:
+  SceneContext(Engine& e, std::string name);
+  ~SceneContext();
+  SceneContext(const SceneContext&) = delete;
+  SceneContext& operator=(const SceneContext&) = delete;
+
+  Engine& engine;
+  const std::string& name() const { return name_; }
+  FrameSet frames;
+  Timers timers;
+  Tweens tweens;
+
+  // Started on first use: a scene without bodies has no world.
+  PhysicsWorld& physics();
+  PhysicsWorld* physicsIfAny() { return physics_.get(); }
+
+  // State that lives exactly as long as the scene; handlers may point into it.
+  template <class T, class... A>
+  T& keep(A&&... args) {
+    auto p = std::make_shared<T>(std::forward<A>(args)...);
+    T& ref = *p;
+    kept_.push_back(std::move(p));
+    return ref;
+  }
+
+  GroupPtr view;
+
+ private:
+  std::string name_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::vector<std::shared_ptr<void>> kept_;
+};
+
+// The constructor of a scene: builds its screen and returns its group.
+using SceneFactory = std::function<GroupPtr(SceneContext&)>;
+
+class SceneManager {
+ public:
+  explicit SceneManager(Engine& e);
+  ~SceneManager();
+
+  void registerScene(const std::string& name, SceneFactory f);
+  bool has(const std::string& name) const { return factories_.count(name) > 0; }
+  std::vector<std::string> names() const;
+
+  // Asks for a change; it happens once the running handler has returned.
+  void gotoScene(const std::string& name);
+  bool pending() const { return pending_.has_value(); }
+  // Builds the asked-for scene and disposes of the old one. Returns whether a change happened.
+  bool applyPending();
+
+  SceneContext* current() { return current_.get(); }
+  // The scene being built while its constructor runs, else the showing one.
+  SceneContext* active() { return buildingCtx_ ? buildingCtx_ : current_.get(); }
+  const std::string& currentName() const { return currentName_; }
+  // Bumped at every change, so loops over the old scene's handlers can stop.
+  uint64_t generation() const { return generation_; }
+  void shutdown();
+
+  // The group that holds the showing scene's view.
+  GroupPtr layer;
+
+ private:
+  Engine& engine_;
+  std::map<std::string, SceneFactory> factories_;
+  std::unique_ptr<SceneContext> current_;
+  std::string currentName_;
+  std::optional<std::string> pending_;
+  uint64_t generation_ = 0;
+  bool building_ = false;
+  SceneContext* buildingCtx_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,7 @@
+#include "app/app.h"
+
+namespace skarvel {
+
+void registerFlightScenes(App&) {}
+
+}  // namespace skarvel

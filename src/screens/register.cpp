@@ -1,0 +1,7 @@
+#include "app/app.h"
+
+namespace skarvel {
+
+void registerFrontEndScenes(App&) {}
+
+}  // namespace skarvel

@@ -1,0 +1,42 @@
+#include "services/house_ads.h"
+
+namespace skarvel::services {
+
+namespace {
+const char* providerName(AdProvider p) { return p == AdProvider::AdMob ? "admob" : "iads"; }
+constexpr double kBannerHeight = 45;
+}  // namespace
+
+void HouseAds::init(std::string_view adUnitId, AdListener) {
+  engine_.log.banners.push_back(
+      {{"action", "init"}, {"provider", "admob"}, {"adUnitId", std::string(adUnitId)}});
+}
+
+void HouseAds::setCurrentProvider(AdProvider p) { current_ = p; }
+
+void HouseAds::showBanner(double x, double y) {
+  engine_.log.banners.push_back(
+      {{"action", "show"}, {"provider", providerName(current_)}, {"x", x}, {"y", y}});
+  if (banner_) banner_->removeSelf();
+  banner_ = eng::newGroup();
+  banner_->name = "banner";
+  banner_->setPosition(x, y);
+  auto back = eng::newRoundedRect(400, kBannerHeight / 2, 468, kBannerHeight - 6, 8);
+  back->setFill(20, 32, 52, 230);
+  back->setStroke(250, 196, 60, 2);
+  banner_->insert(back);
+  auto text = eng::newText("SKARVEL  -  eight worlds, one jet: yours", 400, kBannerHeight / 2, "Antonio", 20);
+  text->setFill(250, 220, 120);
+  banner_->insert(text);
+  engine_.overlay->insert(banner_);
+}
+
+void HouseAds::hide() {
+  engine_.log.banners.push_back({{"action", "hide"}, {"provider", providerName(current_)}});
+  if (current_ == AdProvider::AdMob && banner_) {
+    banner_->removeSelf();
+    banner_.reset();
+  }
+}
+
+}  // namespace skarvel::services

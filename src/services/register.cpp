@@ -1,0 +1,7 @@
+#include "app/app.h"
+
+namespace skarvel {
+
+void registerSideScenes(App&) {}
+
+}  // namespace skarvel

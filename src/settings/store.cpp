@@ -1,0 +1,210 @@
+#include "settings/store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/console.h"
+#include "settings/defaults.h"
+
+namespace skarvel::settings {
+
+namespace {
+
+// BM_SettingsSave on our ext4 disk: ~85 us a save as is, ~170-330 us with fdatasync (a real flush costs ms);
+// the rename alone keeps a killed game from tearing the file, so no sync.
+constexpr bool kSyncOnSave = false;
+
+std::string errnoText(int err) { return std::strerror(err); }
+
+// Deepest nesting of arrays and objects, counted outside strings; enough to refuse a hostile file
+// before the parser and the writer ever see it.
+int nestingDepth(std::string_view text) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > deepest) deepest = depth;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+bool writeAll(int fd, const std::string& data) {
+  const char* p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes text to temp, then renames it over file. Returns what failed, or nullopt.
+std::optional<std::string> replaceFile(const std::filesystem::path& temp, const std::filesystem::path& file,
+                                       const std::string& text, bool sync) {
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return "cannot create " + temp.filename().string() + ": " + errnoText(errno);
+  std::optional<std::string> failure;
+  if (!writeAll(fd, text)) {
+    failure = "cannot write " + temp.filename().string() + ": " + errnoText(errno);
+  } else if (sync && ::fdatasync(fd) != 0) {
+    failure = "cannot sync " + temp.filename().string() + ": " + errnoText(errno);
+  }
+  if (::close(fd) != 0 && !failure)
+    failure = "cannot close " + temp.filename().string() + ": " + errnoText(errno);
+  if (!failure && ::rename(temp.c_str(), file.c_str()) != 0) {
+    failure = "cannot rename over " + file.filename().string() + ": " + errnoText(errno);
+  }
+  if (failure) ::unlink(temp.c_str());
+  return failure;
+}
+
+std::optional<std::string> serialize(const Record& record) {
+  try {
+    // Replace bad UTF-8 rather than throw: a string the game set must not stop the save.
+    return record.json().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+Store::Store(std::filesystem::path documentsDir)
+    : dir_(std::move(documentsDir)),
+      file_(dir_ / kSettingsFileName),
+      temp_(dir_ / (std::string(kSettingsFileName) + ".tmp")),
+      syncOnSave_(kSyncOnSave) {}
+
+void Store::bootstrap() {
+  std::error_code ec;
+  std::filesystem::create_directories(dir_, ec);  // phones always have it; a fresh desktop may not
+
+  // Only a path that holds nothing is created: an existing file we cannot read is never replaced here.
+  const bool exists = std::filesystem::exists(std::filesystem::symlink_status(file_, ec));
+  if (!exists) {
+    // Written whole through the temporary file, so no empty file is left if we die right here.
+    std::optional<std::string> text = serialize(defaultRecord());
+    if (text && !replaceFile(temp_, file_, *text, syncOnSave_)) {
+      eng::consoleLine("Created new myGameSettings");
+    } else {
+      eng::consoleLine("Create file failed!");
+    }
+  }
+  record_ = defaultRecord();
+  if (std::optional<Record> loaded = load()) record_ = std::move(*loaded);
+}
+
+bool Store::save() {
+  std::optional<std::string> text = serialize(record_);
+  std::optional<std::string> failure =
+      text ? replaceFile(temp_, file_, *text, syncOnSave_) : std::optional<std::string>("cannot serialize");
+  if (failure) {
+    eng::consoleLine("Save myGameSettings failed: " + *failure);
+    return false;
+  }
+  return true;
+}
+
+std::optional<Record> Store::load() {
+  // Non-blocking so that a FIFO in its place cannot hang the start.
+  int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    keepAside("cannot be read (" + errnoText(errno) + ")");
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    keepAside("is not a regular file");
+    return std::nullopt;
+  }
+  // One byte past the limit tells an oversized file from one that just fits.
+  std::string text;
+  std::size_t got = 0;
+  bool readFailed = false;
+  while (got <= kMaxSettingsBytes) {
+    if (text.size() == got)
+      text.resize(std::min(std::max<std::size_t>(2 * got, 16 * 1024), kMaxSettingsBytes + 1));
+    ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) readFailed = true;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  int readErr = errno;
+  ::close(fd);
+  if (readFailed) {
+    keepAside("cannot be read (" + errnoText(readErr) + ")");
+    return std::nullopt;
+  }
+  if (got > kMaxSettingsBytes) {
+    keepAside("is larger than 1 MiB");
+    return std::nullopt;
+  }
+  text.resize(got);
+  if (nestingDepth(text) > kMaxNesting) {
+    keepAside("is nested too deeply");
+    return std::nullopt;
+  }
+  auto json = Record::Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (json.is_discarded()) {
+    keepAside("is not valid JSON");
+    return std::nullopt;
+  }
+  std::optional<Record> record = Record::fromJson(std::move(json));
+  if (!record) keepAside("is not a JSON object");
+  return record;
+}
+
+std::filesystem::path Store::freeBackupPath() const {
+  std::error_code ec;
+  std::filesystem::path base = file_;
+  base += ".bad";
+  if (!std::filesystem::exists(std::filesystem::symlink_status(base, ec))) return base;
+  for (int i = 1;; ++i) {
+    std::filesystem::path p = base;
+    p += ".";
+    p += std::to_string(i);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(p, ec))) return p;
+  }
+}
+
+void Store::keepAside(const std::string& reason) {
+  const std::filesystem::path backup = freeBackupPath();
+  if (::rename(file_.c_str(), backup.c_str()) == 0) {
+    eng::consoleLine(std::string(kSettingsFileName) + " " + reason + "; kept it as " +
+                     backup.filename().string());
+  } else {
+    eng::consoleLine(std::string(kSettingsFileName) + " " + reason +
+                     " and could not be kept aside: " + errnoText(errno));
+  }
+}
+
+}  // namespace skarvel::settings

@@ -1,0 +1,7 @@
+#include "app/app.h"
+
+namespace skarvel {
+
+void registerDesignerScene(App&) {}
+
+}  // namespace skarvel

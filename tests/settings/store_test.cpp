@@ -1,0 +1,274 @@
+#include "settings/store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/console.h"
+#include "settings/defaults.h"
+
+namespace skarvel::settings {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = Record::Json;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("skarvel-store-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    oldTap_ = eng::setConsoleTap([this](const std::string& line) { lines_.push_back(line); });
+  }
+  void TearDown() override {
+    eng::setConsoleTap(std::move(oldTap_));
+    fs::remove_all(dir_);
+  }
+  fs::path file() const { return dir_ / "myGameSettings.json"; }
+  std::vector<std::string> takeLines() { return std::exchange(lines_, {}); }
+
+  fs::path dir_;
+  std::vector<std::string> lines_;
+  eng::ConsoleTap oldTap_;
+};
+
+TEST_F(StoreTest, FirstStartWritesTheDefaultRecordOnce) {
+  Store store(dir_);
+  store.bootstrap();
+  EXPECT_EQ(takeLines(), std::vector<std::string>{"Created new myGameSettings"});
+
+  const Json onDisk = Json::parse(readFile(file()));
+  EXPECT_EQ(onDisk, defaultRecord().json());  // ordered: same keys, same order, same values
+  EXPECT_EQ(store.record(), defaultRecord());
+  EXPECT_FALSE(fs::exists(dir_ / "myGameSettings.json.tmp"));
+}
+
+TEST_F(StoreTest, LaterStartOnlyReadsAndKeepsMissingKeysMissing) {
+  const std::string text = R"({"Coin": 25, "Jet": "jet3.png", "soundOn": false})";
+  writeFile(file(), text);
+  const auto stamp = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  fs::last_write_time(file(), stamp);
+
+  Store store(dir_);
+  store.bootstrap();
+
+  EXPECT_TRUE(takeLines().empty());
+  EXPECT_EQ(readFile(file()), text);
+  EXPECT_EQ(fs::last_write_time(file()), stamp);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+
+  const Record& r = store.record();
+  EXPECT_EQ(r.json(), Json::parse(text));
+  EXPECT_EQ(r.numberOr("Coin", -1), 25);
+  EXPECT_TRUE(r.isFalse("soundOn"));
+  // Keys the file lacks are not filled in from the defaults.
+  EXPECT_FALSE(r.has("musicOn"));
+  EXPECT_FALSE(r.isTrue("musicOn"));
+  EXPECT_FALSE(r.isFalse("musicOn"));
+  EXPECT_FALSE(r.equals("FuelTime", "150"));
+  EXPECT_FALSE(r.number("objectSpeed"));
+}
+
+TEST_F(StoreTest, ExtraKeysAndForeignKindsSurviveSaves) {
+  const std::string text =
+      R"({"Coin": 10, "FuelTime": 150, "soundOn": "yes", "Extra": {"deep": [1, null, "x"]},)"
+      R"( "Nothing": null, "Ratio": 0.5})";
+  writeFile(file(), text);
+  Store store(dir_);
+  store.bootstrap();
+
+  Record& r = store.record();
+  EXPECT_FALSE(r.equals("FuelTime", "150"));
+  EXPECT_EQ(r.number("FuelTime"), 150);
+  EXPECT_FALSE(r.isTrue("soundOn"));
+  EXPECT_FALSE(r.isFalse("soundOn"));
+
+  r.set("Coin", 11);
+  ASSERT_TRUE(store.save());
+  r.set("Coin", 12);
+  ASSERT_TRUE(store.save());
+
+  Json expected = Json::parse(text);
+  expected["Coin"] = 12;
+  EXPECT_EQ(Json::parse(readFile(file())), expected);
+
+  Store again(dir_);
+  again.bootstrap();
+  EXPECT_EQ(again.record().json(), expected);
+  EXPECT_TRUE(takeLines().empty());
+}
+
+TEST_F(StoreTest, UnwritableDirectoryPlaysOnDefaultsAndReportsEachFailedSave) {
+  // A regular file where a directory should be stops writes even for root.
+  const fs::path blocker = dir_ / "blocker";
+  writeFile(blocker, "");
+  Store store(blocker / "docs");
+  store.bootstrap();
+  EXPECT_EQ(takeLines(), std::vector<std::string>{"Create file failed!"});
+  EXPECT_EQ(store.record(), defaultRecord());
+
+  store.record().set("Coin", 1234);
+  EXPECT_FALSE(store.save());
+  std::vector<std::string> lines = takeLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].starts_with("Save myGameSettings failed: ")) << lines[0];
+  EXPECT_EQ(store.record().numberOr("Coin", 0), 1234);
+
+  // Once the directory can be written, the next save goes through with the kept change.
+  fs::remove(blocker);
+  fs::create_directories(blocker / "docs");
+  EXPECT_TRUE(store.save());
+  EXPECT_TRUE(takeLines().empty());
+  EXPECT_EQ(Json::parse(readFile(store.file()))["Coin"], 1234);
+}
+
+std::string oversized() {
+  std::string s = R"({"pad": ")";
+  s.append(kMaxSettingsBytes, 'x');
+  return s + "\"}";
+}
+
+TEST_F(StoreTest, UnusableFileIsKeptAsideBeforeAnySave) {
+  struct Row {
+    const char* name;
+    std::string text;
+  };
+  const Row rows[] = {
+      {"not json", "{\"Coin\": 5,"},
+      {"empty", ""},
+      {"array", "[1, 2, 3]"},
+      {"string", "\"Coin\""},
+      {"binary", std::string("\x00\xff\xfe{", 4)},
+      {"deep nesting", "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}"},
+      {"larger than 1 MiB", oversized()},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    writeFile(file(), row.text);
+
+    Store store(dir_);
+    store.bootstrap();
+    EXPECT_EQ(store.record(), defaultRecord());
+    const std::vector<std::string> lines = takeLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("kept it as myGameSettings.json.bad"), std::string::npos) << lines[0];
+    EXPECT_EQ(readFile(dir_ / "myGameSettings.json.bad"), row.text);
+
+    EXPECT_TRUE(store.save());
+    EXPECT_EQ(readFile(dir_ / "myGameSettings.json.bad"), row.text);
+  }
+}
+
+TEST_F(StoreTest, EarlierBackupsAreNeverOverwritten) {
+  for (const char* text : {"first", "second", "third"}) {
+    writeFile(file(), text);
+    Store store(dir_);
+    store.bootstrap();
+  }
+  EXPECT_EQ(readFile(dir_ / "myGameSettings.json.bad"), "first");
+  EXPECT_EQ(readFile(dir_ / "myGameSettings.json.bad.1"), "second");
+  EXPECT_EQ(readFile(dir_ / "myGameSettings.json.bad.2"), "third");
+}
+
+TEST_F(StoreTest, SizeLimitIsOneMebibyte) {
+  std::string text = R"({"pad": ")";
+  text.append(kMaxSettingsBytes - text.size() - 2, 'x');
+  text += "\"}";
+  ASSERT_EQ(text.size(), kMaxSettingsBytes);
+  writeFile(file(), text);
+  Store store(dir_);
+  EXPECT_TRUE(store.load().has_value());
+
+  writeFile(file(), text + " ");
+  EXPECT_FALSE(store.load().has_value());
+  EXPECT_TRUE(fs::exists(dir_ / "myGameSettings.json.bad"));
+}
+
+TEST_F(StoreTest, SomethingElseInTheFilesPlaceIsMovedAsideIntact) {
+  fs::create_directories(file() / "inside");
+  Store store(dir_);
+  store.bootstrap();
+  ASSERT_EQ(takeLines().size(), 1u);
+  EXPECT_TRUE(fs::exists(dir_ / "myGameSettings.json.bad" / "inside"));
+  EXPECT_EQ(store.record(), defaultRecord());
+  EXPECT_TRUE(store.save());
+}
+
+TEST_F(StoreTest, FileThatCannotBeOpenedIsNeverEmptied) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its mode";
+  const std::string text = R"({"Coin": 99999})";
+  writeFile(file(), text);
+  fs::permissions(file(), fs::perms::none);
+  Store store(dir_);
+  store.bootstrap();
+  EXPECT_EQ(takeLines().size(), 1u);
+  fs::permissions(dir_ / "myGameSettings.json.bad", fs::perms::owner_read);
+  EXPECT_EQ(readFile(dir_ / "myGameSettings.json.bad"), text);
+}
+
+// A writer killed at any moment leaves either the old record or the new one, never a torn file.
+TEST_F(StoreTest, KilledWriterNeverLeavesATornFile) {
+  {
+    Store store(dir_);
+    store.bootstrap();
+  }
+  std::mt19937 rng(20240607);
+  std::uniform_int_distribution<int> delayUs(0, 3000);
+  double lastCoin = -1;
+  int changes = 0;
+  for (int round = 0; round < 30; ++round) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Store store(dir_);
+      store.record() = defaultRecord();
+      store.record().set("Extra", std::string(256 * 1024, 'e'));
+      for (int i = 0;; ++i) {
+        store.record().set("Coin", round * 1000000 + i);
+        store.save();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    const Json j = Json::parse(readFile(file()), nullptr, false);
+    ASSERT_TRUE(j.is_object()) << "round " << round;
+    ASSERT_GE(j.size(), 92u) << "round " << round;
+    const double coin = j["Coin"].get<double>();
+    if (coin != lastCoin) ++changes;
+    lastCoin = coin;
+  }
+  EXPECT_GT(changes, 1) << "the writer never got to save";
+}
+
+}  // namespace
+}  // namespace skarvel::settings

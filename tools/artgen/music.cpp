@@ -1,0 +1,4 @@
+#include "generators.h"
+namespace artgen {
+void MakeMusic(Registry&) {}
+}
