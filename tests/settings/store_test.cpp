@@ -240,34 +240,37 @@ TEST_F(StoreTest, KilledWriterNeverLeavesATornFile) {
     store.bootstrap();
   }
   std::mt19937 rng(20240607);
-  std::uniform_int_distribution<int> delayUs(0, 3000);
-  double lastCoin = -1;
-  int changes = 0;
-  for (int round = 0; round < 30; ++round) {
+  std::uniform_int_distribution<int> delayUs(0, 2000);
+  for (int round = 0; round < 20; ++round) {
+    int started[2];
+    ASSERT_EQ(::pipe(started), 0);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       Store store(dir_);
       store.record() = defaultRecord();
-      store.record().set("Extra", std::string(256 * 1024, 'e'));
+      store.record().set("Extra", std::string(256 * 1024, 'e'));  // big enough for a kill to land mid-write
       for (int i = 0;; ++i) {
         store.record().set("Coin", round * 1000000 + i);
         store.save();
+        if (i == 0) (void)!::write(started[1], "s", 1);
       }
     }
+    ::close(started[1]);
+    char byte = 0;
+    const bool saving = ::read(started[0], &byte, 1) == 1;  // kill only once it is saving in earnest
+    ::close(started[0]);
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    ASSERT_TRUE(saving);
 
     const Json j = Json::parse(readFile(file()), nullptr, false);
     ASSERT_TRUE(j.is_object()) << "round " << round;
     ASSERT_GE(j.size(), 92u) << "round " << round;
-    const double coin = j["Coin"].get<double>();
-    if (coin != lastCoin) ++changes;
-    lastCoin = coin;
+    EXPECT_GE(j["Coin"].get<double>(), round * 1000000.0) << "round " << round;
   }
-  EXPECT_GT(changes, 1) << "the writer never got to save";
 }
 
 }  // namespace

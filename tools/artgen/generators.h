@@ -42,4 +42,30 @@ void DrawFuelCan(cairo_t* cr, double cx, double cy, double h);
 void DrawShieldEmblem(cairo_t* cr, double cx, double cy, double h, Rgb c);
 void DrawRocket(cairo_t* cr, double x, double y, double len, double thick, Rgb body, Rgb tip);
 
+// Pictograms for buttons, drawn white with an ink edge so they read on any button colour.
+enum class Glyph { kArrowRight, kArrowLeft, kArrowUp, kReplay, kMenu, kPause, kPlay, kSpeaker, kSpeakerOff, kNote,
+                   kNoteOff, kTrophy, kCrosshair, kPalette, kSave, kEraser, kClose, kShuffle, kInfo, kPlus, kJet,
+                   kGlobe, kGauge, kCoin, kCart, kWrench };
+void DrawGlyph(cairo_t* cr, Glyph g, double cx, double cy, double size, Rgb fill = pal::kWhite);
+
+// A pill-shaped button with a word in the game font and an optional pictogram before (or after) it.
+struct ButtonSpec {
+  int w = 190, h = 64;
+  std::string label;
+  Rgb base = pal::kBlue;
+  bool has_glyph = false;
+  Glyph glyph = Glyph::kArrowRight;
+  bool glyph_after = false;
+  bool tab = false;  // flat left side, for buttons that sit on the screen's left edge
+  double text_size = 0;  // 0: from the height
+};
+Canvas TextButton(const ButtonSpec& b);
+// A round button with a pictogram and an optional word under it.
+Canvas RoundButton(int w, int h, double cx, double cy, double r, Rgb base, Glyph g, const std::string& word);
+// A dark glass panel with a light rim, as used for overlays and end-of-run panels.
+void Panel(cairo_t* cr, double x, double y, double w, double h, double r, Rgb tint = pal::kNavy);
+// A ribbon banner with a word on it, centred on (cx, cy).
+void Ribbon(cairo_t* cr, double cx, double cy, double w, double h, Rgb base, const std::string& word, double size);
+TextStyle LabelStyle(double size, Rgb base);
+
 }  // namespace artgen

@@ -1,0 +1,119 @@
+#include "harness.h"
+
+#include <cmath>
+#include <fstream>
+#include <random>
+
+#include "engine/assets/assets.h"
+#include "engine/core/console.h"
+#include "engine/core/random.h"
+#include "engine/host/run_loop.h"
+
+namespace skarvel::test {
+
+namespace {
+std::filesystem::path freshDir() {
+  static std::mt19937_64 rng(std::random_device{}());
+  auto base = std::filesystem::temp_directory_path();
+  for (;;) {
+    auto p = base / ("skarvel-test-" + std::to_string(rng()));
+    if (std::filesystem::create_directory(p)) return p;
+  }
+}
+}  // namespace
+
+Harness::Harness(HarnessOptions o) {
+  dir_ = o.dataDir;
+  if (dir_.empty()) dir_ = freshDir(), ownDir_ = true;
+  if (!o.settingsFile.is_null()) std::ofstream(dir_ / "myGameSettings.json") << o.settingsFile.dump();
+  eng::setConsoleTap([this](const std::string& l) { console.push_back(l); });
+  eng::Random::instance().seed(o.seed);
+  eng::Assets::instance().setDir(SKARVEL_DEFAULT_ASSETS);
+  eng::EngineOptions eo;
+  eo.appName = "skarvel";
+  eo.assetsDir = SKARVEL_DEFAULT_ASSETS;
+  eo.dataDir = dir_;
+  eo.platform = o.platform;
+  eo.model = o.model;
+  engine_ = std::make_unique<eng::Engine>(eo, eng::makeHeadlessBackend());
+  app_ = std::make_unique<App>(*engine_);
+  app_->start(o.startScene);
+}
+
+Harness::~Harness() {
+  app_.reset();
+  engine_.reset();
+  eng::setConsoleTap(nullptr);
+  if (ownDir_) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+}
+
+void Harness::frames(int n) {
+  for (int i = 0; i < n; ++i) engine_->frame();
+}
+
+void Harness::waitMs(double ms) {
+  int n = int(std::ceil(ms / eng::kFrameMs - 1e-9));
+  frames(n);
+}
+
+void Harness::tap(double x, double y, int id) {
+  engine_->touch(eng::TouchPhase::Began, x, y, id);
+  engine_->touch(eng::TouchPhase::Ended, x, y, id);
+}
+
+bool Harness::tapImage(const std::string& file) {
+  auto list = images(file);
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (!(*it)->shown()) continue;
+    eng::Vec2 c = (*it)->screenCentre();
+    tap(c.x, c.y);
+    return true;
+  }
+  return false;
+}
+
+nlohmann::json Harness::dump() { return eng::dumpState(*engine_, nlohmann::json(app_->settings().json())); }
+
+nlohmann::json Harness::fileSettings() const {
+  std::ifstream in(dir_ / "myGameSettings.json");
+  if (!in) return nullptr;
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+std::vector<eng::DisplayObject*> Harness::all() {
+  std::vector<eng::DisplayObject*> out;
+  eng::forEachObject(*engine_->stage, [&](eng::DisplayObject& o) { out.push_back(&o); });
+  return out;
+}
+
+std::vector<eng::DisplayObject*> Harness::images(const std::string& file) {
+  std::vector<eng::DisplayObject*> out;
+  for (auto* o : all()) {
+    if (o->kind() == eng::Kind::Image && static_cast<eng::Image*>(o)->file() == file) out.push_back(o);
+    if (o->kind() == eng::Kind::Sprite && static_cast<eng::Sprite*>(o)->file() == file) out.push_back(o);
+  }
+  return out;
+}
+
+eng::DisplayObject* Harness::image(const std::string& file, size_t nth) {
+  auto v = images(file);
+  return nth < v.size() ? v[nth] : nullptr;
+}
+
+eng::Text* Harness::text(const std::string& exact) {
+  for (auto* o : all())
+    if (o->kind() == eng::Kind::Text && static_cast<eng::Text*>(o)->text() == exact) return static_cast<eng::Text*>(o);
+  return nullptr;
+}
+
+eng::Text* Harness::textStartingWith(const std::string& prefix) {
+  for (auto* o : all())
+    if (o->kind() == eng::Kind::Text && static_cast<eng::Text*>(o)->text().rfind(prefix, 0) == 0)
+      return static_cast<eng::Text*>(o);
+  return nullptr;
+}
+
+}  // namespace skarvel::test
