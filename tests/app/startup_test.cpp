@@ -73,9 +73,9 @@ TEST(StartUp, ApplicationStartInitialisesTheGameServiceOnce) {
 
 TEST(StartUp, EverySceneNameIsRegistered) {
   test::Harness h;
-  for (const char* n : {"menu", "upgrade_items", "terrain", "speed", "please_wait", "custom_design", "buy_gold",
-                        "watch_video", "more", "world_1", "world_2", "world_3", "world_4", "world_5", "world_6",
-                        "world_7", "world_8"})
+  for (const char* n : {"menu", "upgrade_items", "terrain", "speed", "please_wait", "custom_design",
+                        "buy_gold", "watch_video", "more", "world_1", "world_2", "world_3", "world_4",
+                        "world_5", "world_6", "world_7", "world_8"})
     EXPECT_TRUE(h.engine().scenes.has(n)) << n;
 }
 

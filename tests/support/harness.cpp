@@ -105,7 +105,8 @@ eng::DisplayObject* Harness::image(const std::string& file, size_t nth) {
 
 eng::Text* Harness::text(const std::string& exact) {
   for (auto* o : all())
-    if (o->kind() == eng::Kind::Text && static_cast<eng::Text*>(o)->text() == exact) return static_cast<eng::Text*>(o);
+    if (o->kind() == eng::Kind::Text && static_cast<eng::Text*>(o)->text() == exact)
+      return static_cast<eng::Text*>(o);
   return nullptr;
 }
 

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/host/run_loop.h"
+#include "harness.h"
+
+namespace skarvel {
+namespace {
+
+TEST(Script, AnswersAnAlertAndDumpsTheState) {
+  test::Harness h;
+  auto script = h.dataDir() / "s.txt";
+  auto dump = h.dataDir() / "d.json";
+  std::string answer;
+  h.engine().dialogs.showAlert("Title", "Message", {"A", "B"}, [&](const eng::AlertEvent& e) {
+    answer = e.action + std::to_string(e.index);
+  });
+  std::ofstream(script) << "# comment\nframes 2\nwait 100  # rounds up to whole frames\ndump "
+                        << dump.string() << "\nalert 2\nquit\nframes 1000\n";
+  EXPECT_EQ(eng::runScript(h.engine(), script, [] { return nlohmann::json::object(); }), 0);
+  EXPECT_EQ(answer, "clicked2");
+  std::ifstream in(dump);
+  auto j = nlohmann::json::parse(in);
+  EXPECT_EQ(j["frame"], 8);
+  EXPECT_EQ(j["alert"]["title"], "Title");
+  EXPECT_EQ(j["alert"]["buttons"], (nlohmann::json{"A", "B"}));
+  EXPECT_EQ(j["scene"], "menu");
+  for (const char* k : {"objects", "settings", "platform", "time_ms"}) EXPECT_TRUE(j.contains(k)) << k;
+  EXPECT_EQ(h.engine().clock.frame(), 8u);  // quit stopped the script
+}
+
+TEST(Script, ABadCommandFailsWithoutCrashing) {
+  test::Harness h;
+  auto script = h.dataDir() / "bad.txt";
+  for (const char* body : {"fly 3\n", "touch sideways 1 2\n", "alert 1\n", "frames\n"}) {
+    std::ofstream(script) << body;
+    EXPECT_EQ(eng::runScript(h.engine(), script, [] { return nlohmann::json::object(); }), 2) << body;
+  }
+}
+
+}  // namespace
+}  // namespace skarvel
