@@ -92,6 +92,21 @@ TEST(Physics, BodyFollowsItsObjectAndStillCollidesWhileHidden) {
   EXPECT_EQ(began, 1);
 }
 
+TEST(Physics, WhatABodyDoesNotChangeKeepsTheExactValueCodeGaveIt) {
+  PhysicsWorld world;
+  auto box = newRect(150, 250, 40, 40);
+  world.addBody(*box, {.type = BodyType::Dynamic});
+  world.step(kDt);
+  box->setRotation(-3);
+  box->setX(150.1);
+  double y = box->y();
+  world.step(kDt);
+  // Falling straight down: x and the turn are untouched, y moves.
+  EXPECT_EQ(box->rotation(), -3);
+  EXPECT_EQ(box->x(), 150.1);
+  EXPECT_GT(box->y(), y);
+}
+
 TEST(Physics, RemovingAnObjectInsideAHandlerIsSafe) {
   PhysicsWorld world;
   auto g = newGroup();

@@ -64,6 +64,13 @@ void Harness::tap(double x, double y, int id) {
   engine_->touch(eng::TouchPhase::Ended, x, y, id);
 }
 
+void Harness::drag(double x0, double y0, double x1, double y1, int steps, int id) {
+  engine_->touch(eng::TouchPhase::Began, x0, y0, id);
+  for (int i = 1; i <= steps; ++i)
+    engine_->touch(eng::TouchPhase::Moved, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps, id);
+  engine_->touch(eng::TouchPhase::Ended, x1, y1, id);
+}
+
 bool Harness::tapImage(const std::string& file) {
   auto list = images(file);
   for (auto it = list.rbegin(); it != list.rend(); ++it) {

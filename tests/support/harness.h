@@ -38,6 +38,8 @@ class Harness {
   void waitMs(double ms);  // whole frames, at least ms
   void touch(eng::TouchPhase p, double x, double y, int id = 1) { engine_->touch(p, x, y, id); }
   void tap(double x, double y, int id = 1);
+  // A finger put down at (x0, y0), moved in even steps to (x1, y1) and lifted there.
+  void drag(double x0, double y0, double x1, double y1, int steps = 8, int id = 1);
   // Taps the centre of the topmost shown object showing this picture.
   bool tapImage(const std::string& file);
   void answerAlert(int button) { engine_->dialogs.answerAlert(button); }

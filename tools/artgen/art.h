@@ -47,7 +47,8 @@ class Registry {
   explicit Registry(std::filesystem::path out) : out_(std::move(out)) {}
   // Writes the picture as a PNG named `name` and keeps it for the contact sheet.
   void Image(const std::string& name, Canvas&& c, int frames = 1);
-  void Sound(const std::string& name, const std::vector<uint8_t>& bytes, std::vector<float> wave, double seconds);
+  void Sound(const std::string& name, const std::vector<uint8_t>& bytes, std::vector<float> wave,
+             double seconds);
   const std::vector<ImageEntry>& images() const { return images_; }
   const std::vector<SoundEntry>& sounds() const { return sounds_; }
   const std::filesystem::path& out() const { return out_; }

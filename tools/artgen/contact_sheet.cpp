@@ -11,7 +11,8 @@ namespace {
 constexpr int kSheetW = 1800, kPad = 14, kLabelH = 34;
 
 bool IsBackdrop(const std::string& n) {
-  return n.rfind("level_", 0) == 0 || n.rfind("star_bg", 0) == 0 || n == "bg_galaxy.png";
+  bool level = n.rfind("level_", 0) == 0 && n.size() > 6 && n[6] >= '0' && n[6] <= '9';
+  return level || n.rfind("star_bg", 0) == 0 || n == "bg_galaxy.png";
 }
 
 Rgb PreviewSky(const std::string& n) {

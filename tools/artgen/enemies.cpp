@@ -25,7 +25,8 @@ void Lamp(cairo_t* cr, double x, double y, double r, Rgb c, bool lit) {
     cairo_fill(cr);
   }
   cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-  RadialGradient(cr, x - r * 0.3, y - r * 0.3, 0, r, {{0, lit ? Rgb{1, 1, 0.9} : Darker(c, 0.3)}, {1, lit ? c : Darker(c, 0.6)}});
+  RadialGradient(cr, x - r * 0.3, y - r * 0.3, 0, r,
+                 {{0, lit ? Rgb{1, 1, 0.9} : Darker(c, 0.3)}, {1, lit ? c : Darker(c, 0.6)}});
   cairo_fill_preserve(cr);
   Outline(cr, 0.8, pal::kInk, 0.8);
   cairo_new_path(cr);
@@ -41,18 +42,21 @@ void Saucer(cairo_t* cr, double cx, double cy, double rx, int phase, int lamps, 
   Outline(cr, 1.3);
   cairo_new_path(cr);
   // emitter under the hull
-  Ellipse(cr, cx, cy + ry * 1.75, rx * 0.2, ry * 0.42);
-  RadialGradient(cr, cx, cy + ry * 1.75, 0, rx * 0.2, {{0, phase == 1 ? pal::kYellow : Lighter(pal::kCyan, 0.4)}, {1, pal::kTeal}});
+  Ellipse(cr, cx, cy + ry * 1.6, rx * 0.2, ry * 0.38);
+  RadialGradient(cr, cx, cy + ry * 1.6, 0, rx * 0.2,
+                 {{0, phase == 1 ? pal::kYellow : Lighter(pal::kCyan, 0.4)}, {1, pal::kTeal}});
   cairo_fill_preserve(cr);
   Outline(cr, 1.0);
   cairo_new_path(cr);
   // dome
   double dr = rx * (big ? 0.34 : 0.4);
   cairo_move_to(cr, cx - dr, cy - ry * 0.35);
-  cairo_curve_to(cr, cx - dr, cy - ry * 0.35 - dr * 1.25, cx + dr, cy - ry * 0.35 - dr * 1.25, cx + dr, cy - ry * 0.35);
+  cairo_curve_to(cr, cx - dr, cy - ry * 0.35 - dr * 1.25, cx + dr, cy - ry * 0.35 - dr * 1.25, cx + dr,
+                 cy - ry * 0.35);
   cairo_close_path(cr);
-  RadialGradient(cr, cx - dr * 0.35, cy - dr * 0.9, 0, dr * 1.3,
-                 {{0, Lighter(pal::kCyan, 0.75), 0.95}, {0.5, pal::kCyan, 0.85}, {1, Darker(pal::kTeal, 0.4), 0.95}});
+  RadialGradient(
+      cr, cx - dr * 0.35, cy - dr * 0.9, 0, dr * 1.3,
+      {{0, Lighter(pal::kCyan, 0.75), 0.95}, {0.5, pal::kCyan, 0.85}, {1, Darker(pal::kTeal, 0.4), 0.95}});
   cairo_fill_preserve(cr);
   Outline(cr, 1.3);
   cairo_new_path(cr);
@@ -82,7 +86,9 @@ void Saucer(cairo_t* cr, double cx, double cy, double rx, int phase, int lamps, 
   cairo_fill(cr);
   // main disc
   Ellipse(cr, cx, cy, rx, ry);
-  VerticalGradient(cr, cy - ry, cy + ry, {{0, Lighter(metal, 0.6)}, {0.45, metal}, {0.55, Darker(metal, 0.25)}, {1, Darker(metal, 0.5)}});
+  VerticalGradient(
+      cr, cy - ry, cy + ry,
+      {{0, Lighter(metal, 0.6)}, {0.45, metal}, {0.55, Darker(metal, 0.25)}, {1, Darker(metal, 0.5)}});
   cairo_fill_preserve(cr);
   Outline(cr, 1.4);
   cairo_new_path(cr);
@@ -137,37 +143,44 @@ struct Puff {
 };
 
 void Fireball(cairo_t* cr, double cx, double cy, double t, const std::vector<Puff>& puffs) {
-  // t runs 0..1 over the ten frames: flash, swell, burn, smoke, fade.
+  // t runs 0..1 over the ten frames: flash, swell, burn, smoke, gone (the last frame stays on
+  // screen once the sequence ends, so it is empty).
+  if (t >= 1) return;
   double grow = 1 - std::pow(1 - std::min(1.0, t / 0.55), 3);
-  double R = 10 + 40 * grow;
-  double fade = t < 0.55 ? 1 : std::max(0.0, 1 - (t - 0.55) / 0.45);
-  double smoke = std::clamp((t - 0.2) / 0.5, 0.0, 1.0);
-  // shock ring in the first frames
+  double R = 20 + 32 * grow;
+  double fade = t < 0.5 ? 1 : std::max(0.0, 1 - (t - 0.5) / 0.42);
+  double cool = std::clamp((t - 0.3) / 0.45, 0.0, 1.0);
   if (t < 0.35) {
-    double rr = 14 + t * 130;
+    double rr = 16 + t * 120;
     cairo_arc(cr, cx, cy, rr, 0, 2 * M_PI);
-    Set(cr, {1, 0.95, 0.8}, 0.5 * (1 - t / 0.35));
-    cairo_set_line_width(cr, 3 + 4 * (1 - t / 0.35));
+    Set(cr, {1, 0.95, 0.8}, 0.45 * (1 - t / 0.35));
+    cairo_set_line_width(cr, 2 + 5 * (1 - t / 0.35));
     cairo_stroke(cr);
   }
-  for (const Puff& p : puffs) {
-    double d = R * p.dist * (0.6 + 0.5 * grow) + smoke * 6 * p.seed;
-    double x = cx + std::cos(p.ang) * d, y = cy + std::sin(p.ang) * d - smoke * 8 * p.size;
+  // outer puffs first, so the hot middle sits on top
+  std::vector<Puff> order = puffs;
+  std::sort(order.begin(), order.end(), [](const Puff& a, const Puff& b) { return a.dist > b.dist; });
+  for (const Puff& p : order) {
+    double heat = std::clamp(1.25 - p.dist * 1.1 - cool, 0.0, 1.0);
+    double rise = cool * 10 * (0.5 + p.size);
+    double d = R * p.dist * (0.6 + 0.5 * grow) + cool * 5 * p.seed;
+    double x = cx + std::cos(p.ang) * d, y = cy + std::sin(p.ang) * d - rise;
     double r = R * p.size * (0.55 + 0.45 * grow);
-    Rgb hot = Mix(Rgb{1, 0.97, 0.8}, pal::kYellow, std::min(1.0, t * 3));
-    Rgb mid = Mix(pal::kOrange, Hex(0x8a4a3a), smoke * 0.7);
-    Rgb cool = Mix(pal::kRed, Hex(0x4d4652), smoke);
-    Rgb core = Mix(hot, Hex(0x6c6470), smoke * 0.9);
-    RadialGradient(cr, x, y, 0, r, {{0, core, fade}, {0.45, mid, fade}, {0.85, cool, fade * 0.9}, {1, cool, 0}},
+    Rgb smoke = Mix(Hex(0x7b7080), Hex(0x4a4452), p.seed / 1.5);
+    Rgb hot = Mix(pal::kOrange, Mix(pal::kYellow, Rgb{1, 0.98, 0.85}, heat), heat);
+    Rgb body = Mix(hot, smoke, cool);
+    Rgb rim = Mix(Mix(pal::kRed, Hex(0x8a2f2a), cool), Darker(smoke, 0.2), cool);
+    RadialGradient(cr, x, y, 0, r,
+                   {{0, Lighter(body, 0.25), fade}, {0.55, body, fade}, {0.9, rim, fade * 0.85}, {1, rim, 0}},
                    x - r * 0.3, y - r * 0.35);
     cairo_arc(cr, x, y, r, 0, 2 * M_PI);
     cairo_fill(cr);
   }
-  // white-hot heart early on
-  if (t < 0.5) {
-    double a = 1 - t / 0.5;
-    RadialGradient(cr, cx, cy, 0, R * 0.7, {{0, {1, 1, 1}, a}, {1, pal::kYellow, 0}});
-    cairo_arc(cr, cx, cy, R * 0.7, 0, 2 * M_PI);
+  if (t < 0.45) {
+    double a = 1 - t / 0.45;
+    RadialGradient(cr, cx, cy, 0, R * 0.75,
+                   {{0, {1, 1, 1}, a}, {0.5, pal::kYellow, a * 0.6}, {1, pal::kYellow, 0}});
+    cairo_arc(cr, cx, cy, R * 0.75, 0, 2 * M_PI);
     cairo_fill(cr);
   }
 }
@@ -176,7 +189,7 @@ void Fireball(cairo_t* cr, double cx, double cy, double t, const std::vector<Puf
 
 void DrawUfo(cairo_t* cr, int frame) {
   cairo_save(cr);
-  Saucer(cr, kUfoW / 2.0, 29, 44, frame, 7, false);
+  Saucer(cr, kUfoW / 2.0, 26.5, 44, frame, 7, false);
   cairo_restore(cr);
 }
 
@@ -251,17 +264,20 @@ void MakeEnemies(Registry& reg) {
     cairo_new_path(cr);
     for (int i = 0; i < 40; ++i) {
       double a = i * 2 * M_PI / 40;
-      double r = 29 + 3.2 * (PeriodicNoise(i, 40, 9, 5) - 0.5) * 2;
+      double r =
+          28.5 + 3.5 * (PeriodicNoise(i, 40, 7, 5) * 2 - 1) + 1.2 * (PeriodicNoise(i, 40, 17, 9) * 2 - 1);
       cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
     }
     cairo_close_path(cr);
-    RadialGradient(cr, cx, cy, 0, 34, {{0, Hex(0xa99886)}, {0.7, Hex(0x7a6a5c)}, {1, Hex(0x4a3f38)}}, cx - 12, cy - 12);
+    RadialGradient(cr, cx, cy, 0, 34, {{0, Hex(0xa99886)}, {0.7, Hex(0x7a6a5c)}, {1, Hex(0x4a3f38)}}, cx - 12,
+                   cy - 12);
     cairo_fill_preserve(cr);
     Outline(cr, 1.6);
     cairo_save(cr);
     cairo_clip(cr);
     Rng rng(13);
-    for (auto [x, y, r] : {std::array<double, 3>{24, 26, 7}, {44, 22, 4.5}, {40, 44, 8.5}, {20, 45, 4}, {52, 37, 3.5}}) {
+    for (auto [x, y, r] :
+         {std::array<double, 3>{24, 26, 7}, {44, 22, 4.5}, {40, 44, 8.5}, {20, 45, 4}, {52, 37, 3.5}}) {
       (void)rng;
       cairo_arc(cr, x, y, r, 0, 2 * M_PI);
       Set(cr, Hex(0x4f443c), 0.8);

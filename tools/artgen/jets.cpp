@@ -25,8 +25,10 @@ void Flame(cairo_t* cr, double x, double cy, double half_h, double len, int fram
   cairo_fill(cr);
   cairo_restore(cr);
   cairo_move_to(cr, x, cy - half_h);
-  cairo_curve_to(cr, x - l * 0.35, cy - half_h * 1.15, x - l * 0.8, cy - half_h * 0.4 + wobble, x - l, cy + wobble);
-  cairo_curve_to(cr, x - l * 0.8, cy + half_h * 0.4 + wobble, x - l * 0.35, cy + half_h * 1.15, x, cy + half_h);
+  cairo_curve_to(cr, x - l * 0.35, cy - half_h * 1.15, x - l * 0.8, cy - half_h * 0.4 + wobble, x - l,
+                 cy + wobble);
+  cairo_curve_to(cr, x - l * 0.8, cy + half_h * 0.4 + wobble, x - l * 0.35, cy + half_h * 1.15, x,
+                 cy + half_h);
   cairo_close_path(cr);
   LinearGradient(cr, x, 0, x - l, 0, {{0, Lighter(outer, 0.3)}, {0.5, outer}, {1, pal::kRed, 0.1}});
   cairo_fill(cr);
@@ -72,7 +74,8 @@ void PanelLine(cairo_t* cr, double x0, double y0, double x1, double y1) {
 
 void Nozzle(cairo_t* cr, double x, double y, double w, double h) {
   RoundRect(cr, x, y, w, h, 1.8);
-  LinearGradient(cr, 0, y, 0, y + h, {{0, pal::kSteel}, {0.5, pal::kSteelDark}, {1, Darker(pal::kSteelDark, 0.4)}});
+  LinearGradient(cr, 0, y, 0, y + h,
+                 {{0, pal::kSteel}, {0.5, pal::kSteelDark}, {1, Darker(pal::kSteelDark, 0.4)}});
   cairo_fill_preserve(cr);
   Outline(cr, 1.1);
   cairo_new_path(cr);
@@ -249,7 +252,8 @@ void Raptor(cairo_t* cr, int f) {  // jet 2: air force grey, twin fins, drop tan
 void Shuttle(cairo_t* cr, int f) {  // jet 3: white orbiter, black belly and nose
   Rgb white = Hex(0xeef2f6), black = Hex(0x2a2f38);
   // three main engines
-  for (int i = 0; i < 3; ++i) Flame(cr, 22, 15 + i * 6.5, 3.2, 24 + i * 2, (f + i) % 4, pal::kOrange, Hex(0xfff2a8));
+  for (int i = 0; i < 3; ++i)
+    Flame(cr, 22, 15 + i * 6.5, 3.2, 24 + i * 2, (f + i) % 4, pal::kOrange, Hex(0xfff2a8));
   for (int i = 0; i < 3; ++i) {
     double y = 15 + i * 6.5;
     cairo_move_to(cr, 30, y - 2.2);
@@ -460,11 +464,21 @@ void Mini(cairo_t* cr, int f) {  // jet 5: small round sport jet
 void DrawJet(cairo_t* cr, int jet, int frame) {
   cairo_save(cr);
   switch (jet) {
-    case 1: Fighter(cr, frame); break;
-    case 2: Raptor(cr, frame); break;
-    case 3: Shuttle(cr, frame); break;
-    case 4: Stealth(cr, frame); break;
-    default: Mini(cr, frame); break;
+    case 1:
+      Fighter(cr, frame);
+      break;
+    case 2:
+      Raptor(cr, frame);
+      break;
+    case 3:
+      Shuttle(cr, frame);
+      break;
+    case 4:
+      Stealth(cr, frame);
+      break;
+    default:
+      Mini(cr, frame);
+      break;
   }
   cairo_restore(cr);
 }

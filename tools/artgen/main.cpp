@@ -26,20 +26,24 @@ int main(int argc, char** argv) {
     if (artgen::LoadFont(font)) {
       // The game reads the same font file at run time.
       fs::create_directories(fs::path(out) / "fonts");
-      fs::copy_file(font, fs::path(out) / "fonts" / "Antonio-Bold.woff2", fs::copy_options::overwrite_existing);
+      fs::copy_file(font, fs::path(out) / "fonts" / "Antonio-Bold.woff2",
+                    fs::copy_options::overwrite_existing);
     } else {
       std::printf("artgen: Antonio not found at '%s', drawing words in the system sans font\n", font.c_str());
     }
-    artgen::Registry reg(out);
-    artgen::MakeJets(reg);
-    artgen::MakeEnemies(reg);
-    artgen::MakePickups(reg);
-    artgen::MakeFlightUi(reg);
-    artgen::MakeBackdrops(reg);
-    artgen::MakeScreens(reg);
-    artgen::MakeSounds(reg);
-    artgen::MakeMusic(reg);
-    if (!sheet.empty()) artgen::WriteContactSheet(reg, sheet);
+    {
+      artgen::Registry reg(out);
+      artgen::MakeJets(reg);
+      artgen::MakeEnemies(reg);
+      artgen::MakePickups(reg);
+      artgen::MakeFlightUi(reg);
+      artgen::MakeBackdrops(reg);
+      artgen::MakeScreens(reg);
+      artgen::MakeSounds(reg);
+      artgen::MakeMusic(reg);
+      if (!sheet.empty()) artgen::WriteContactSheet(reg, sheet);
+    }
+    artgen::ReleaseFont();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "artgen: %s\n", e.what());
     return 1;

@@ -1,6 +1,7 @@
 #include "paint.h"
 
 #include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -11,7 +12,9 @@
 
 namespace artgen {
 
-Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb Mix(Rgb a, Rgb b, double t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
 Rgb Grey(Rgb c, double t) {
   double l = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
@@ -142,8 +145,8 @@ void RoundBody(cairo_t* cr, double cx, double cy, double r, Rgb base) {
   Set(cr, Darker(base, 0.45));
   cairo_fill(cr);
   cairo_arc(cr, cx, cy, r - 2, 0, 2 * M_PI);
-  RadialGradient(cr, cx, cy, 0, r, {{0, Lighter(base, 0.3)}, {0.7, base}, {1, Darker(base, 0.2)}}, cx - r * 0.35,
-                 cy - r * 0.4);
+  RadialGradient(cr, cx, cy, 0, r, {{0, Lighter(base, 0.3)}, {0.7, base}, {1, Darker(base, 0.2)}},
+                 cx - r * 0.35, cy - r * 0.4);
   cairo_fill(cr);
   // crescent sheen
   cairo_save(cr);
@@ -177,6 +180,17 @@ bool LoadFont(const std::string& path) {
   return false;
 }
 
+void ReleaseFont() {
+  if (g_face) cairo_font_face_destroy(g_face);
+  g_face = nullptr;
+  cairo_debug_reset_static_data();
+  if (g_ft_face) FT_Done_Face(g_ft_face);
+  if (g_ft) FT_Done_FreeType(g_ft);
+  g_ft_face = nullptr;
+  g_ft = nullptr;
+  FcFini();
+}
+
 void UseFont(cairo_t* cr, double size) {
   cairo_set_font_face(cr, g_face);
   cairo_set_font_size(cr, size);
@@ -194,6 +208,11 @@ Ink Measure(cairo_t* cr, const std::string& s, double size) {
   cairo_text_extents_t e;
   cairo_text_extents(cr, s.c_str(), &e);
   return {e.x_bearing, e.y_bearing, e.width, e.height, e.x_advance};
+}
+
+double FitSize(cairo_t* cr, const std::string& s, double size, double max_w) {
+  double w = Measure(cr, s, size).w;
+  return w > max_w ? size * max_w / w : size;
 }
 
 void Text(cairo_t* cr, const std::string& s, double cx, double cy, const TextStyle& st) {
@@ -222,7 +241,8 @@ void Text(cairo_t* cr, const std::string& s, double cx, double cy, const TextSty
     cairo_stroke_preserve(cr);
   }
   if (st.fill2.r >= 0)
-    VerticalGradient(cr, y + ink.y, y + ink.y + ink.h, {{0, st.fill, st.fill_alpha}, {1, st.fill2, st.fill_alpha}});
+    VerticalGradient(cr, y + ink.y, y + ink.y + ink.h,
+                     {{0, st.fill, st.fill_alpha}, {1, st.fill2, st.fill_alpha}});
   else
     Set(cr, st.fill, st.fill_alpha);
   cairo_fill(cr);
@@ -238,7 +258,9 @@ uint64_t Rng::Next() {
   return z ^ (z >> 31);
 }
 
-double Rng::Uniform(double a, double b) { return a + (b - a) * ((Next() >> 11) * (1.0 / 9007199254740992.0)); }
+double Rng::Uniform(double a, double b) {
+  return a + (b - a) * ((Next() >> 11) * (1.0 / 9007199254740992.0));
+}
 
 int Rng::Int(int a, int b) { return a + static_cast<int>(Next() % static_cast<uint64_t>(b - a + 1)); }
 

@@ -75,6 +75,8 @@ void RoundBody(cairo_t* cr, double cx, double cy, double r, Rgb base);
 // Text in the game font (Antonio Bold, or the fallback sans).
 bool LoadFont(const std::string& path);  // false: fell back to the system sans
 void UseFont(cairo_t* cr, double size);
+// Frees the font and the libraries' caches (so leak checkers see a clean exit). Draw nothing after it.
+void ReleaseFont();
 struct Ink {
   double x, y, w, h;  // ink box relative to the pen origin
   double advance;
@@ -89,6 +91,8 @@ struct TextStyle {
   double fill_alpha = 1.0;
   Rgb fill2 = {-1, 0, 0};  // second colour for a top-to-bottom gradient; r < 0: flat
 };
+// The largest size up to `size` at which `s` is at most `max_w` wide (the fallback font runs wider).
+double FitSize(cairo_t* cr, const std::string& s, double size, double max_w);
 // Centres the text's ink box on (cx, cy).
 void Text(cairo_t* cr, const std::string& s, double cx, double cy, const TextStyle& st);
 

@@ -13,8 +13,8 @@ void DrawCoin(cairo_t* cr, double cx, double cy, double r, Rgb metal, const std:
   Outline(cr, 1.5);
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, r * 0.88, 0, 2 * M_PI);
-  RadialGradient(cr, cx, cy, 0, r, {{0, Lighter(metal, 0.45)}, {0.6, metal}, {1, Darker(metal, 0.2)}}, cx - r * 0.35,
-                 cy - r * 0.4);
+  RadialGradient(cr, cx, cy, 0, r, {{0, Lighter(metal, 0.45)}, {0.6, metal}, {1, Darker(metal, 0.2)}},
+                 cx - r * 0.35, cy - r * 0.4);
   cairo_fill(cr);
   cairo_arc(cr, cx, cy, r * 0.7, 0, 2 * M_PI);
   Set(cr, Darker(metal, 0.35), 0.7);
@@ -186,7 +186,8 @@ Canvas ShieldBall(Rgb tint) {
   cairo_t* cr = c.cr();
   const double R = 58.5;
   cairo_arc(cr, 60, 60, R, 0, 2 * M_PI);
-  RadialGradient(cr, 60, 60, 0, R, {{0, tint, 0.05}, {0.7, tint, 0.16}, {0.92, tint, 0.45}, {1, Lighter(tint, 0.4), 0.85}});
+  RadialGradient(cr, 60, 60, 0, R,
+                 {{0, tint, 0.05}, {0.7, tint, 0.16}, {0.92, tint, 0.45}, {1, Lighter(tint, 0.4), 0.85}});
   cairo_fill(cr);
   // faint hexagon weave
   cairo_save(cr);
@@ -195,11 +196,13 @@ Canvas ShieldBall(Rgb tint) {
   const double hs = 9;
   for (int row = -8; row <= 8; ++row) {
     for (int col = -8; col <= 8; ++col) {
-      double x = 60 + col * hs * 1.5, y = 60 + row * hs * std::sqrt(3.0) + (col % 2 ? hs * std::sqrt(3.0) / 2 : 0);
+      double x = 60 + col * hs * 1.5,
+             y = 60 + row * hs * std::sqrt(3.0) + (col % 2 ? hs * std::sqrt(3.0) / 2 : 0);
       double d = std::hypot(x - 60, y - 60) / R;
       if (d > 1.05) continue;
       cairo_new_path(cr);
-      for (int k = 0; k < 6; ++k) cairo_line_to(cr, x + hs * std::cos(k * M_PI / 3), y + hs * std::sin(k * M_PI / 3));
+      for (int k = 0; k < 6; ++k)
+        cairo_line_to(cr, x + hs * std::cos(k * M_PI / 3), y + hs * std::sin(k * M_PI / 3));
       cairo_close_path(cr);
       Set(cr, Lighter(tint, 0.5), 0.06 + 0.22 * d * d);
       cairo_set_line_width(cr, 1);
@@ -236,8 +239,9 @@ void MakePickups(Registry& reg) {
     const char* label;
     Rgb metal;
   };
-  for (const CoinLook& k : {CoinLook{"coin_50.png", "50", Hex(0xd98c4a)}, CoinLook{"coin_100.png", "100", Hex(0xc4cfdc)},
-                            CoinLook{"coin_500.png", "500", pal::kGold}}) {
+  for (const CoinLook& k :
+       {CoinLook{"coin_50.png", "50", Hex(0xd98c4a)}, CoinLook{"coin_100.png", "100", Hex(0xc4cfdc)},
+        CoinLook{"coin_500.png", "500", pal::kGold}}) {
     Canvas c(50, 50);  // body: circle of radius 25
     DrawCoin(c.cr(), 25, 25, 24.5, k.metal, k.label);
     reg.Image(k.name, std::move(c));

@@ -123,23 +123,37 @@ void DrawGlyph(cairo_t* cr, Glyph g, double cx, double cy, double s, Rgb fill) {
       break;
     case Glyph::kNote:
     case Glyph::kNoteOff:
-      parts = {{circle(-6, 6, 4)}, {circle(6, 3.5, 4)}, {poly({{-3.2, 6}, {-3.2, -8}, {9.8, -11}, {9.8, 3.5}, {7.6, 3.5},
-                                                              {7.6, -6.6}, {-1, -4.6}, {-1, 6}})}};
+      parts = {{circle(-6, 6, 4)},
+               {circle(6, 3.5, 4)},
+               {poly({{-3.2, 6},
+                      {-3.2, -8},
+                      {9.8, -11},
+                      {9.8, 3.5},
+                      {7.6, 3.5},
+                      {7.6, -6.6},
+                      {-1, -4.6},
+                      {-1, 6}})}};
       if (g == Glyph::kNoteOff) parts.push_back({line({{-11, -11}, {11, 11}}), 3.2});
       break;
     case Glyph::kTrophy:
-      parts = {{poly({{-8, -10}, {8, -10}, {7, -1}, {3, 3}, {2, 6}, {5, 7}, {5, 10}, {-5, 10}, {-5, 7}, {-2, 6}, {-3, 3},
+      parts = {{poly({{-8, -10},
+                      {8, -10},
+                      {7, -1},
+                      {3, 3},
+                      {2, 6},
+                      {5, 7},
+                      {5, 10},
+                      {-5, 10},
+                      {-5, 7},
+                      {-2, 6},
+                      {-3, 3},
                       {-7, -1}})},
                {arc(-8.5, -4.5, 4, M_PI / 2, M_PI * 1.5), 2.4},
                {arc(8.5, -4.5, 4, -M_PI / 2, M_PI / 2), 2.4}};
       break;
     case Glyph::kCrosshair:
-      parts = {{circle(0, 0, 8), 3},
-               {line({{0, -12}, {0, -4}}), 3},
-               {line({{0, 12}, {0, 4}}), 3},
-               {line({{-12, 0}, {-4, 0}}), 3},
-               {line({{12, 0}, {4, 0}}), 3},
-               {circle(0, 0, 1.8)}};
+      parts = {{circle(0, 0, 8), 3},           {line({{0, -12}, {0, -4}}), 3}, {line({{0, 12}, {0, 4}}), 3},
+               {line({{-12, 0}, {-4, 0}}), 3}, {line({{12, 0}, {4, 0}}), 3},   {circle(0, 0, 1.8)}};
       break;
     case Glyph::kPalette:
       parts = {{[=](cairo_t* c) {
@@ -172,8 +186,19 @@ void DrawGlyph(cairo_t* cr, Glyph g, double cx, double cy, double s, Rgb fill) {
       parts = {{rect(-10, -3, 20, 6, 1.5)}, {rect(-3, -10, 6, 20, 1.5)}};
       break;
     case Glyph::kJet:
-      parts = {{poly({{12, 0}, {4, -2.5}, {-2, -2.5}, {-7, -10}, {-10, -10}, {-7, -2.5}, {-11, -2}, {-11, 2}, {-7, 2.5},
-                      {-10, 10}, {-7, 10}, {-2, 2.5}, {4, 2.5}})}};
+      parts = {{poly({{12, 0},
+                      {4, -2.5},
+                      {-2, -2.5},
+                      {-7, -10},
+                      {-10, -10},
+                      {-7, -2.5},
+                      {-11, -2},
+                      {-11, 2},
+                      {-7, 2.5},
+                      {-10, 10},
+                      {-7, 10},
+                      {-2, 2.5},
+                      {4, 2.5}})}};
       break;
     case Glyph::kGlobe:
       parts = {{circle(0, 0, 10), 2.6},
@@ -236,8 +261,12 @@ void DrawGlyph(cairo_t* cr, Glyph g, double cx, double cy, double s, Rgb fill) {
 }
 
 TextStyle LabelStyle(double size, Rgb base) {
-  return {.size = size, .fill = pal::kWhite, .outline = Darker(base, 0.6), .outline_w = std::max(1.2, size * 0.06),
-          .shadow = std::max(1.5, size * 0.07), .fill2 = Hex(0xe6edf5)};
+  return {.size = size,
+          .fill = pal::kWhite,
+          .outline = Darker(base, 0.6),
+          .outline_w = std::max(1.2, size * 0.06),
+          .shadow = std::max(1.5, size * 0.07),
+          .fill2 = Hex(0xe6edf5)};
 }
 
 Canvas TextButton(const ButtonSpec& b) {
@@ -245,9 +274,10 @@ Canvas TextButton(const ButtonSpec& b) {
   cairo_t* cr = c.cr();
   double bh = b.h - 4;  // room for the drop shadow
   ButtonBody(cr, 1, 1, b.w - 2, bh - 1, b.tab ? bh * 0.45 : bh / 2, b.base, b.tab);
-  double size = b.text_size > 0 ? b.text_size : bh * 0.5;
-  Ink ink = Measure(cr, b.label, size);
   double gs = bh * 0.5, gap = b.label.empty() ? 0 : bh * 0.14;
+  double size = b.text_size > 0 ? b.text_size : bh * 0.5;
+  size = FitSize(cr, b.label, size, b.w - bh * 0.7 - (b.has_glyph ? gs + gap : 0));
+  Ink ink = Measure(cr, b.label, size);
   double total = ink.w + (b.has_glyph ? gs + gap : 0);
   double x0 = b.w / 2.0 - total / 2;
   double cy = 1 + bh / 2.0;
@@ -298,7 +328,8 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, double r, Rgb ti
   cairo_restore(cr);
 }
 
-void Ribbon(cairo_t* cr, double cx, double cy, double w, double h, Rgb base, const std::string& word, double size) {
+void Ribbon(cairo_t* cr, double cx, double cy, double w, double h, Rgb base, const std::string& word,
+            double size) {
   cairo_save(cr);
   // folded tails
   for (int s : {-1, 1}) {
@@ -315,7 +346,7 @@ void Ribbon(cairo_t* cr, double cx, double cy, double w, double h, Rgb base, con
     cairo_new_path(cr);
   }
   ButtonBody(cr, cx - w / 2, cy - h / 2, w, h, 8, base);
-  Text(cr, word, cx, cy, LabelStyle(size, base));
+  Text(cr, word, cx, cy, LabelStyle(FitSize(cr, word, size, w - 16), base));
   cairo_restore(cr);
 }
 

@@ -161,6 +161,8 @@ class Image : public DisplayObject {
     width_ = w, height_ = h;
   }
   const std::string& file() const { return file_; }
+  // Shows another picture of the same size (two looks of one object, one body).
+  void setFile(std::string file) { file_ = std::move(file); }
   void setSize(double w, double h) { width_ = w, height_ = h; }
 
  private:

@@ -162,10 +162,14 @@ void PhysicsWorld::step(double dt) {
   sweep();
   for (auto& b : bodies_) {
     if (!b->alive() || b->type_ != BodyType::Dynamic || !b->object_) continue;
+    // Box2D holds floats: where the body still sits exactly where the object put it, keep the object's own
+    // value, or a rotation of -3 set by code would come back as -3.0000001.
+    DisplayObject& o = *b->object_;
     b2Vec2 p = b->b2_->GetPosition();
-    b->object_->x_ = p.x * kScale;
-    b->object_->y_ = p.y * kScale;
-    b->object_->rotation_ = b->b2_->GetAngle() * kDegPerRad;
+    float a = b->b2_->GetAngle();
+    if (p.x != float(o.x_ / kScale)) o.x_ = p.x * kScale;
+    if (p.y != float(o.y_ / kScale)) o.y_ = p.y * kScale;
+    if (a != float(o.rotation_ / kDegPerRad)) o.rotation_ = a * kDegPerRad;
   }
 }
 

@@ -1,0 +1,187 @@
+#include "flight/crash_gameover.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "flight_support.h"
+
+namespace skarvel::test {
+namespace {
+
+using eng::TouchPhase;
+
+double coins(FlightRun& run) { return run.h->fileSettings()["Coin"].get<double>(); }
+
+// GO, let the jet fall onto the floor strip, and wait for the game-over panel.
+void crashAndWait(FlightRun& run) {
+  run.h->frames(70);
+  run.goTap();
+  ASSERT_TRUE(run.flyUntilCrash());
+  run.h->waitMs(3000);
+}
+
+TEST(Crash, JetLeftAloneFallsOntoTheFloorAndCrashesOnce) {
+  FlightRun run({{"HighScoreWorldOne", 7}});
+  run.h->frames(70);
+  run.goTap();
+  auto& s = run.s();
+  ASSERT_TRUE(run.flyUntilCrash());
+  EXPECT_GT(s.jet->y(), 440);
+  EXPECT_FALSE(s.canThrust);
+  EXPECT_TRUE(run.handlerNames().empty());
+  run.h->frames(1);
+  EXPECT_FALSE(s.jet->body()->isDynamic());
+  EXPECT_FALSE(s.jet->shown());
+  EXPECT_FALSE(s.pauseButton->shown());
+  EXPECT_FALSE(s.flyButton->shown());
+  EXPECT_FALSE(s.arrow->shown());
+  EXPECT_TRUE(s.explosion->shown());
+  EXPECT_TRUE(s.explosion->isPlaying());
+  EXPECT_EQ(s.explosion->xScale(), 3);
+  EXPECT_NEAR(s.explosion->x(), s.jet->x(), 1e-9);
+  EXPECT_NEAR(s.explosion->y(), s.jet->y(), 1e-9);
+  auto& log = run.h->engine().log;
+  EXPECT_EQ(log.vibrations, 1);
+  EXPECT_EQ(std::count(log.effects.begin(), log.effects.end(),
+                       run.h->engine().audio.fileOf(run.h->app().sounds.bombOneSound)),
+            1);
+
+  // Music plays on until game over, which comes 3000 ms after the crash.
+  EXPECT_NE(log.music.back()["action"], "stop");
+  run.h->waitMs(3000 - 2 * 1000.0 / 60);
+  EXPECT_EQ(s.gameOverPanel, nullptr);
+  run.h->frames(1);
+  ASSERT_NE(s.gameOverPanel, nullptr);
+  EXPECT_EQ(log.vibrations, 1);
+  EXPECT_EQ(log.music.back()["action"], "stop");
+  EXPECT_EQ(log.leaderboard.back()["call"], "setHighScore");
+  EXPECT_EQ(log.leaderboard.back()["value"], 7);
+  EXPECT_TRUE(log.captures.empty());  // no score picture off iOS
+
+  // Buttons under the panel, icons over it.
+  const auto& kids = s.group->children();
+  auto at = [&](const eng::ObjectPtr& o) { return std::find(kids.begin(), kids.end(), o) - kids.begin(); };
+  EXPECT_LT(at(s.gameOverMenuButton), at(s.gameOverPanel));
+  EXPECT_LT(at(s.gameOverReplayButton), at(s.gameOverPanel));
+  EXPECT_GT(at(s.facebookIcon), at(s.gameOverPanel));
+  EXPECT_EQ(s.root->children().back(), s.explosion);
+}
+
+TEST(Crash, HandlerCountsOnlyTheJetsFirstBeganContact) {
+  FlightRun run;
+  auto& s = run.s();
+  auto other = eng::newRect(0, 0, 10, 10);
+  other->myName = "fireBall";
+  (*s.crashHandler)({eng::CollisionPhase::Began, s.floor.get(), other.get()});
+  EXPECT_FALSE(s.jetCollided);
+  (*s.crashHandler)({eng::CollisionPhase::Ended, s.floor.get(), s.jet.get()});
+  EXPECT_FALSE(s.jetCollided);
+  (*s.crashHandler)({eng::CollisionPhase::Began, s.floor.get(), s.jet.get()});
+  EXPECT_TRUE(s.jetCollided);
+  (*s.crashHandler)({eng::CollisionPhase::Began, s.floor.get(), s.jet.get()});
+  run.h->waitMs(3100);
+  EXPECT_EQ(run.h->engine().log.vibrations, 1);
+  EXPECT_EQ(run.h->images("game_over_bg.png").size(), 1u);
+}
+
+TEST(GameOver, ButtonsLeadToTerrainAndReplay) {
+  struct Case {
+    double x, y;
+    const char* scene;
+  } cases[] = {{60, 375, "terrain"}, {740, 375, "please_wait"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    FlightRun run;
+    crashAndWait(run);
+    run.h->touch(TouchPhase::Began, c.x, c.y);
+    EXPECT_EQ(run.h->scene(), "world_1");
+    run.h->touch(TouchPhase::Ended, c.x, c.y);
+    EXPECT_EQ(run.h->scene(), c.scene);
+  }
+}
+
+TEST(Share, EveryPressPaysAThousandAndSaves) {
+  struct Case {
+    double x;
+    std::string ShareLinks::*url;
+  } cases[] = {
+      {250, &ShareLinks::facebookURL}, {400, &ShareLinks::twitterURLtwo}, {550, &ShareLinks::googlePlusURL}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    FlightRun run;
+    crashAndWait(run);
+    auto& log = run.h->engine().log;
+    size_t urls = log.urls.size();
+    double before = coins(run);
+    for (int i = 0; i < 5; ++i) run.h->tap(c.x, 330);
+    EXPECT_EQ(coins(run), before + 5000);
+    ASSERT_EQ(log.urls.size(), urls + 5);
+    EXPECT_EQ(log.urls.back(), run.h->app().links.*c.url);
+    EXPECT_EQ(
+        std::count(run.h->console.begin(), run.h->console.end(), "The User is rewarded with 1000+ coins"), 5);
+  }
+}
+
+TEST(Share, IosTweetPaysUnlessCancelledAndAttachesTheScorePicture) {
+  FlightRun run({{"HighScoreWorldOne", 30}}, "iPhone OS");
+  crashAndWait(run);
+  auto& e = run.h->engine();
+  double before = coins(run);
+  EXPECT_TRUE(e.fileExists("score.png"));
+  EXPECT_EQ(e.log.captures.back(), "score.png");
+  // The picture's objects never stay on screen.
+  EXPECT_EQ(run.h->textStartingWith("Level "), nullptr);
+  EXPECT_EQ(run.h->text("Skarvel Free"), nullptr);
+
+  run.h->tap(400, 330);
+  ASSERT_TRUE(e.dialogs.composerOpen());
+  auto popup = e.log.popups.back();
+  EXPECT_EQ(popup["message"], "I reached Level 2 in this FUN,CHALLENGING & ADDICTIVE GAME.");
+  EXPECT_EQ(popup["urls"], nlohmann::json::array({run.h->app().links.twitterURL}));
+  EXPECT_EQ(std::filesystem::path(popup["image"].get<std::string>()).filename(), "score.png");
+  EXPECT_TRUE(e.log.urls.empty() || e.log.urls.back() != run.h->app().links.twitterURLtwo);
+  e.dialogs.answerComposer("cancelled");
+  EXPECT_EQ(coins(run), before);
+  run.h->tap(400, 330);
+  e.dialogs.answerComposer("sent");
+  EXPECT_EQ(coins(run), before + 1000);
+}
+
+TEST(RatePrompt, RolledOnceAtConstruction) {
+  // Look for a seed that rolls a 5.
+  int seed = 0;
+  for (int i = 1; i <= 200 && !seed; ++i) {
+    FlightRun run({{"RateAppInAppStore", false}}, "Android", i);
+    if (run.h->engine().dialogs.alertOpen()) seed = i;
+  }
+  ASSERT_NE(seed, 0);
+  {
+    FlightRun run({{"RateAppInAppStore", false}}, "Android", seed);
+    auto a = run.h->alert();
+    EXPECT_EQ(a["title"], "Rate Skarvel?");
+    EXPECT_EQ(a["buttons"], nlohmann::json::array({"No, Thanks", "Rate It Now"}));
+    EXPECT_EQ(
+        a["message"],
+        "If you enjoy playing Skarvel, would you mind taking a moment to rate it? It won't take more than a "
+        "minute. Thanks for your support!");
+    run.h->answerAlert(2);
+    EXPECT_EQ(run.h->fileSettings()["RateAppInAppStore"], true);
+    auto popup = run.h->engine().log.popups.back();
+    EXPECT_EQ(popup["popup"], "rate");
+    EXPECT_EQ(popup["supportedAndroidStores"],
+              nlohmann::json::array({"google", "samsung", "amazon", "nook"}));
+  }
+  {
+    FlightRun run({{"RateAppInAppStore", false}}, "Android", seed);
+    run.h->answerAlert(1);
+    EXPECT_EQ(run.h->fileSettings()["RateAppInAppStore"], false);
+    EXPECT_TRUE(run.h->engine().log.popups.empty());
+  }
+  // Once rated, the same roll asks nothing.
+  FlightRun rated({{"RateAppInAppStore", true}}, "Android", seed);
+  EXPECT_FALSE(rated.h->engine().dialogs.alertOpen());
+}
+
+}  // namespace
+}  // namespace skarvel::test
