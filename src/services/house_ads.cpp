@@ -4,7 +4,8 @@ namespace skarvel::services {
 
 namespace {
 const char* providerName(AdProvider p) { return p == AdProvider::AdMob ? "admob" : "iads"; }
-constexpr double kBannerHeight = 45;
+// A half banner, centred in its slot: small enough to leave the screens' titles and counters readable.
+constexpr double kBannerWidth = 234, kBannerHeight = 30;
 }  // namespace
 
 void HouseAds::init(std::string_view adUnitId, AdListener) {
@@ -21,11 +22,11 @@ void HouseAds::showBanner(double x, double y) {
   banner_ = eng::newGroup();
   banner_->name = "banner";
   banner_->setPosition(x, y);
-  auto back = eng::newRoundedRect(400, kBannerHeight / 2, 468, kBannerHeight - 6, 8);
-  back->setFill(20, 32, 52, 230);
+  auto back = eng::newRoundedRect(400, kBannerHeight / 2, kBannerWidth, kBannerHeight - 4, 8);
+  back->setFill(20, 32, 52, 215);
   back->setStroke(250, 196, 60, 2);
   banner_->insert(back);
-  auto text = eng::newText("SKARVEL  -  eight worlds, one jet: yours", 400, kBannerHeight / 2, "Antonio", 20);
+  auto text = eng::newText("SKARVEL  -  draw your own jet in world 8", 400, kBannerHeight / 2, "Antonio", 15);
   text->setFill(250, 220, 120);
   banner_->insert(text);
   engine_.overlay->insert(banner_);

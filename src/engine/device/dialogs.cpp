@@ -1,5 +1,6 @@
 #include "engine/device/dialogs.h"
 
+#include "engine/assets/assets.h"
 #include "engine/host/engine.h"
 
 namespace eng {
@@ -14,6 +15,39 @@ void Dialogs::closeUi() {
   while (layer->numChildren()) layer->children().back()->removeSelf();
 }
 
+namespace {
+// Native alerts wrap their message; so does ours, by words, to the panel's width.
+std::vector<std::string> wrap(const std::string& text, double width, int size) {
+  std::vector<std::string> lines;
+  std::string line, word;
+  auto fits = [&](const std::string& t) {
+    return Assets::instance().textSize(kFont, size, t).first <= width;
+  };
+  auto flushWord = [&] {
+    if (word.empty()) return;
+    std::string next = line.empty() ? word : line + " " + word;
+    if (line.empty() || fits(next)) {
+      line = next;
+    } else {
+      lines.push_back(line);
+      line = word;
+    }
+    word.clear();
+  };
+  for (char c : text) {
+    if (c == ' ' || c == '\n') {
+      flushWord();
+      if (c == '\n') lines.push_back(line), line.clear();
+    } else {
+      word += c;
+    }
+  }
+  flushWord();
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
+}
+}  // namespace
+
 void Dialogs::build(const std::string& title, const std::string& message,
                     const std::vector<std::string>& buttons, const std::function<void(int)>& onButton) {
   closeUi();
@@ -21,30 +55,35 @@ void Dialogs::build(const std::string& title, const std::string& message,
   dim->setFill(0, 0, 0, 140);
   dim->setTouchHandler([](const TouchEvent&) {});
   layer->insert(dim);
-  double w = 420, h = 190;
+  const double w = 460, lineH = 24;
+  auto lines = wrap(message, w - 40, 19);
+  double h = 130 + lineH * double(lines.size());
+  double top = 240 - h / 2;
   auto panel = newRoundedRect(400, 240, w, h, 14);
   panel->setFill(242, 242, 247);
   panel->setStroke(90, 90, 110, 2);
   layer->insert(panel);
-  auto t = newText(title, 400, 240 - h / 2 + 30, kFont, 26);
+  auto t = newText(title, 400, top + 30, kFont, 26);
   t->setFill(20, 20, 30);
   layer->insert(t);
-  auto m = newText(message, 400, 240 - 10, kFont, 19);
-  m->setFill(40, 40, 50);
-  layer->insert(m);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    auto m = newText(lines[i], 400, top + 66 + lineH * double(i), kFont, 19);
+    m->setFill(40, 40, 50);
+    layer->insert(m);
+  }
   size_t n = std::max<size_t>(1, buttons.size());
   double bw = (w - 40 - 20 * double(n - 1)) / double(n);
+  double by = top + h - 38;
   for (size_t i = 0; i < buttons.size(); ++i) {
     double bx = 400 - w / 2 + 20 + bw / 2 + double(i) * (bw + 20);
-    auto b = newRoundedRect(bx, 240 + h / 2 - 38, bw, 46, 10);
+    auto b = newRoundedRect(bx, by, bw, 46, 10);
     b->setFill(60, 120, 200);
     int index = int(i) + 1;
     b->setTouchHandler([onButton, index](const TouchEvent& e) {
       if (e.phase == TouchPhase::Ended) onButton(index);
     });
     layer->insert(b);
-    auto bt = newText(buttons[i], bx, 240 + h / 2 - 38, kFont, 20);
-    layer->insert(bt);
+    layer->insert(newText(buttons[i], bx, by, kFont, 20));
   }
 }
 
