@@ -18,9 +18,9 @@ void pressButton(eng::Image* b, std::function<void()> act) {
   });
 }
 
+// The chooser and the buttons that would start or leave the run go away while it is open.
 void setButtons(FlightScene& s, bool shown) {
-  for (eng::DisplayObject* o : {(eng::DisplayObject*)s.chooserButton.get(), (eng::DisplayObject*)s.menuButton.get(),
-                                (eng::DisplayObject*)s.goButton.get(), (eng::DisplayObject*)s.flyButton.get()})
+  for (eng::Image* o : {s.chooserButton.get(), s.menuButton.get(), s.goButton.get(), s.flyButton.get()})
     if (o) o->setVisible(shown);
 }
 

@@ -28,8 +28,9 @@ void makeShieldBall(FlightScene& s) {
   s.shieldBall->hide();
   s.shieldBall->myName = "eBall";
   // The radius is the shield's reach, whatever the picture's scale.
-  s.ctx->physics().addBody(*s.shieldBall,
-                           {.type = eng::BodyType::Dynamic, .density = 1, .bounce = 0.1, .friction = 2, .radius = 60});
+  s.ctx->physics().addBody(
+      *s.shieldBall,
+      {.type = eng::BodyType::Dynamic, .density = 1, .bounce = 0.1, .friction = 2, .radius = 60});
   s.shieldBallPreSolve = eng::makePreSolve([](const eng::PreSolveEvent& e) {
     if (e.other->myName == "fireBall") e.contact->setEnabled(false);
   });

@@ -1,0 +1,100 @@
+#include "flight/colour_chooser.h"
+
+#include <gtest/gtest.h>
+
+#include "mechanics_support.h"
+
+namespace skarvel::test {
+namespace {
+
+using Rgb = std::array<int, 3>;
+Rgb fillOf(const eng::Rect& r) { return {r.fill.r, r.fill.g, r.fill.b}; }
+
+TEST(ColourChooser, OpensOverTheIntroWithSixSwatchesAndTheMixButton) {
+  Flight f;
+  auto& s = f.s();
+  auto& button = *s.chooserButton;
+  EXPECT_EQ(button.x(), 400);
+  EXPECT_EQ(button.y(), 90);
+  f.h->touch(eng::TouchPhase::Began, 400, 90);
+  EXPECT_DOUBLE_EQ(button.xScale(), 0.9);
+  EXPECT_EQ(s.chooserPanel, nullptr);
+  f.h->touch(eng::TouchPhase::Ended, 400, 90);
+  EXPECT_EQ(button.xScale(), 1);
+  ASSERT_NE(s.chooserPanel, nullptr);
+
+  for (eng::Image* o : {&button, s.menuButton.get(), s.goButton.get(), s.flyButton.get()})
+    EXPECT_FALSE(o->isVisible());
+  // Above the whole scene group.
+  EXPECT_EQ(s.root->children().back(), s.chooserPanel);
+  auto& kids = s.chooserPanel->children();
+  ASSERT_EQ(kids.size(), 8u);
+  auto& grey = static_cast<eng::Rect&>(*kids[0]);
+  EXPECT_EQ(fillOf(grey), (Rgb{50, 50, 50}));
+  EXPECT_EQ(grey.screenCentre().x, 400);
+  EXPECT_EQ(grey.screenCentre().y, 120 + 240);
+  for (int i = 0; i < 6; ++i) {
+    auto& w = *s.swatches[i];
+    EXPECT_EQ(w.kind(), eng::Kind::RoundRect);
+    EXPECT_EQ(w.x(), flight::kSwatchCentres[i][0]);
+    EXPECT_EQ(w.y(), flight::kSwatchCentres[i][1]);
+    EXPECT_EQ(w.width(), 100);
+    EXPECT_EQ(w.cornerRadius(), 30);
+    EXPECT_EQ(w.strokeWidth, 3);
+    EXPECT_EQ(fillOf(w), s.swatchColours[i]);
+  }
+  EXPECT_EQ(s.mixButton->y(), 430);
+}
+
+TEST(ColourChooser, SavesTheColourOfTheSwatchTouchedAfterSeveralMixes) {
+  struct Case {
+    int mixes, swatch;
+  };
+  for (Case c : {Case{0, 0}, Case{3, 5}, Case{7, 3}}) {
+    Flight f({}, 10 + c.mixes);
+    auto& s = f.s();
+    f.h->tap(400, 90);
+    for (int m = 0; m < c.mixes; ++m) {
+      Rgb before = fillOf(*s.swatches[c.swatch]);
+      f.h->tap(400, 430);
+      EXPECT_NE(fillOf(*s.swatches[c.swatch]), before);
+    }
+    Rgb shown = fillOf(*s.swatches[c.swatch]);
+    // The swatch acts at the touch-down.
+    f.h->touch(eng::TouchPhase::Began, flight::kSwatchCentres[c.swatch][0],
+               flight::kSwatchCentres[c.swatch][1]);
+    auto file = f.h->fileSettings();
+    EXPECT_EQ((Rgb{file["ColorR"], file["ColorG"], file["ColorB"]}), shown) << c.mixes;
+    EXPECT_EQ(fillOf(*s.colourFill), shown);
+    EXPECT_EQ(s.chooserPanel, nullptr);
+    for (eng::Image* o : {s.chooserButton.get(), s.menuButton.get(), s.goButton.get(), s.flyButton.get()})
+      EXPECT_TRUE(o->isVisible());
+    f.h->touch(eng::TouchPhase::Ended, flight::kSwatchCentres[c.swatch][0],
+               flight::kSwatchCentres[c.swatch][1]);
+    EXPECT_EQ(s.chooserPanel, nullptr);
+  }
+}
+
+TEST(ColourChooser, TheNextSceneStartsWithTheChosenColour) {
+  Flight f;
+  f.h->tap(400, 90);
+  Rgb chosen = fillOf(*f.s().swatches[2]);
+  f.h->touch(eng::TouchPhase::Began, 520, 215);
+  f.h->engine().scenes.gotoScene("world_1");
+  f.h->frames(1);
+  EXPECT_EQ(fillOf(*f.s().colourFill), chosen);
+}
+
+TEST(ColourChooser, GoneForGoodAfterTheFirstGo) {
+  Flight f;
+  f.go();
+  EXPECT_FALSE(f.s().chooserButton->isVisible());
+  f.pause();
+  EXPECT_TRUE(f.s().goButton->isVisible());
+  EXPECT_FALSE(f.s().chooserButton->isVisible());
+  f.h->tap(400, 90);
+  EXPECT_EQ(f.s().chooserPanel, nullptr);
+}
+
+}  // namespace
+}  // namespace skarvel::test

@@ -1,0 +1,156 @@
+#include "flight/pickups.h"
+
+#include <gtest/gtest.h>
+
+#include "flight/weapons.h"
+#include "mechanics_support.h"
+
+namespace skarvel::test {
+namespace {
+
+TEST(Coins, ACoinOverlappedForManyStepsPaysOnceAndIsSavedBeforeThePayerReturns) {
+  struct Case {
+    int coin;
+    int pay;
+  };
+  for (Case c : {Case{0, 100}, Case{1, 200}, Case{2, 500}}) {
+    Flight f({{"Coin", 1000}});
+    f.go();
+    f.quietSky();
+    auto& s = f.s();
+    auto& coin = *s.coins[c.coin];
+
+    // A listener attached after the payer runs in the same "began" event, right after it returns.
+    nlohmann::json seenOnDisk;
+    auto spy = eng::makeCollision([&](const eng::CollisionEvent& e) {
+      if (e.phase == eng::CollisionPhase::Began && e.other->myName == "jet")
+        seenOnDisk = f.h->fileSettings()["Coin"];
+    });
+    coin.body()->addCollision(spy);
+
+    f.eachFrame([&] { coin.setPosition(s.jet->x(), s.jet->y()); });
+    f.h->frames(1);
+    EXPECT_EQ(seenOnDisk, 1000 + c.pay) << c.pay;
+    EXPECT_FALSE(coin.isVisible());
+    EXPECT_EQ(s.coinNumber->text(), std::to_string(1000 + c.pay));
+    EXPECT_EQ(s.coinNumber->xScale(), 2);
+    EXPECT_EQ(f.effects("sound/coin.wav"), 1);
+
+    // Held on the jet, then off and back on again: still one payment for this pass.
+    f.h->frames(30);
+    f.ctx().frames.clear();
+    f.ctx().frames.add(s.mainCheck);
+    coin.setPosition(s.jet->x(), s.jet->y() - 200);
+    f.h->frames(2);
+    coin.setPosition(s.jet->x(), s.jet->y());
+    f.h->frames(2);
+    EXPECT_EQ(f.h->fileSettings()["Coin"], 1000 + c.pay);
+    EXPECT_EQ(f.effects("sound/coin.wav"), 1);
+    // The number bounces back to its size within the second.
+    f.h->waitMs(1000);
+    EXPECT_EQ(s.coinNumber->xScale(), 1);
+
+    // Back on the right, shown, and it pays again.
+    f.ctx().frames.add(s.coinSteps[c.coin]);
+    coin.setX(-51);
+    f.h->frames(1);
+    EXPECT_TRUE(coin.isVisible());
+    EXPECT_GE(coin.x(), 400);
+    EXPECT_LE(coin.x(), 1500);
+    EXPECT_GE(coin.y(), 90);
+    EXPECT_LE(coin.y(), 480);
+    f.ctx().frames.remove(s.coinSteps[c.coin]);
+    coin.setPosition(s.jet->x(), s.jet->y());
+    f.h->frames(1);
+    EXPECT_EQ(f.h->fileSettings()["Coin"], 1000 + 2 * c.pay);
+  }
+}
+
+TEST(Shield, ThePickupTurnsTheShieldOnOnceAndStaysAwayWhileItIsOn) {
+  Flight f;
+  f.go();
+  f.quietSky();
+  auto& s = f.s();
+  auto& pickup = *s.shieldPickup;
+  auto& ball = *s.shieldBall;
+  ASSERT_FALSE(ball.isVisible());
+  EXPECT_EQ(ball.xScale(), 0.1);
+
+  pickup.setPosition(s.jet->x(), s.jet->y());
+  f.h->frames(1);
+  EXPECT_FALSE(pickup.isVisible());
+  EXPECT_TRUE(ball.isVisible());
+  EXPECT_TRUE(s.shieldBar->isVisible());
+  EXPECT_EQ(s.shieldHundredths, 100);
+  f.h->waitMs(500);
+  EXPECT_GT(ball.xScale(), 0.4);
+  EXPECT_LT(ball.xScale(), 0.7);
+  f.h->waitMs(520);
+  EXPECT_EQ(ball.xScale(), 1);
+  // The ball sits on the jet.
+  EXPECT_NEAR(ball.x(), s.jet->x(), 1.0);
+  EXPECT_NEAR(ball.y(), s.jet->y(), 1.0);
+
+  // While the shield is on the pickup comes back hidden, and a hidden one does nothing.
+  f.ctx().frames.add(s.shieldPickupStep);
+  pickup.setX(-51);
+  f.h->frames(1);
+  EXPECT_FALSE(pickup.isVisible());
+  EXPECT_GE(pickup.x(), 800);
+  EXPECT_LE(pickup.x(), 10000);
+  f.ctx().frames.remove(s.shieldPickupStep);
+  s.shieldHundredths = 50;
+  pickup.setPosition(s.jet->x(), s.jet->y());
+  f.h->frames(1);
+  EXPECT_EQ(s.shieldHundredths, 50);
+
+  // Once the shield is off it comes back shown.
+  s.shieldHundredths = 9;
+  f.h->frames(1);
+  ASSERT_FALSE(ball.isVisible());
+  f.ctx().frames.add(s.shieldPickupStep);
+  pickup.setX(-51);
+  f.h->frames(1);
+  EXPECT_TRUE(pickup.isVisible());
+}
+
+TEST(Shield, TheBallIsDrawnOnTheJetHoweverLongItIsOn) {
+  Flight f;
+  f.h->waitMs(1000);
+  auto& s = f.s();
+  flight::shieldOn(s);
+  // The jet stands still in the intro while the ball's body would gather speed under gravity.
+  for (int i = 0; i < 180; ++i) {
+    f.h->frames(1);
+    ASSERT_NEAR(s.shieldBall->y(), s.jet->y(), 1.0) << i;
+    ASSERT_NEAR(s.shieldBall->x(), s.jet->x(), 1.0) << i;
+  }
+}
+
+TEST(FuelGallon, ComesBackAtExactly2000AndRefillsOnTouch) {
+  Flight f;
+  f.go();
+  f.quietSky();
+  auto& s = f.s();
+  auto& gallon = *s.fuelGallon;
+  s.fuelHundredths = 20;
+  f.h->frames(1);
+  ASSERT_TRUE(s.noFuelWarning->isVisible());
+  gallon.setPosition(s.jet->x(), s.jet->y());
+  f.h->frames(1);
+  EXPECT_FALSE(gallon.isVisible());
+  EXPECT_EQ(s.fuelHundredths, 100);
+  EXPECT_EQ(s.fuelBar->xScale(), 1);
+  EXPECT_FALSE(s.noFuelWarning->isVisible());
+
+  f.ctx().frames.add(s.fuelGallonStep);
+  gallon.setX(-51);
+  f.h->frames(1);
+  EXPECT_EQ(gallon.x(), 2000);
+  EXPECT_GE(gallon.y(), 90);
+  EXPECT_LE(gallon.y(), 400);
+  EXPECT_TRUE(gallon.isVisible());
+}
+
+}  // namespace
+}  // namespace skarvel::test
