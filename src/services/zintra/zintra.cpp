@@ -5,24 +5,9 @@
 #include <utility>
 
 #include "engine/core/console.h"
+#include "engine/core/decimal.h"
 
 namespace skarvel::services {
-
-namespace {
-
-std::optional<double> parseScore(std::string_view text) {
-  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-}  // namespace
 
 GameServiceTable shippedGameServiceTable() {
   return {
@@ -72,7 +57,7 @@ void ZintraLib::showLeaderboard() {
 
 void ZintraLib::addScoreToLeaderboard(double score) { submitScore(score); }
 
-void ZintraLib::addScoreToLeaderboard(std::string_view score) { submitScore(parseScore(score)); }
+void ZintraLib::addScoreToLeaderboard(std::string_view score) { submitScore(eng::parseDecimal(score)); }
 
 void ZintraLib::submitScore(std::optional<double> score) {
   eng::consoleLine("add score to leaderboard");
