@@ -10,11 +10,14 @@ all: build
 setup:
 	@scripts/setup.sh
 
+# Light optimisation and thin debug info keep both builds within a few minutes on two cores; the game needs
+# far less than one frame's time either way.
 $(BUILD)/build.ninja: | setup
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" >/dev/null
 
 $(ASAN_BUILD)/build.ninja: | setup
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKARVEL_SANITIZE=ON -DSKARVEL_BENCH=OFF >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-g1 -DSKARVEL_SANITIZE=ON \
+	  -DSKARVEL_BENCH=OFF >/dev/null
 
 build: setup $(BUILD)/build.ninja
 	@ninja -C $(BUILD) --quiet

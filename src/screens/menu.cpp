@@ -7,7 +7,7 @@ namespace skarvel::screens {
 
 namespace {
 
-constexpr int kCustomWorld = 6;
+constexpr int kCustomWorldItem = 6;
 
 struct JetOffer {
   int number;
@@ -62,7 +62,7 @@ eng::GroupPtr buildMenu(App& app, eng::SceneContext& ctx) {
 
   PickerOptions p;
   p.strip = true;
-  p.items.push_back({kCustomWorld, 200, "terrain_8.png", "", ""});
+  p.items.push_back({kCustomWorldItem, 200, "terrain_8.png", "", ""});
   p.items.push_back({1, 600, "plane_1.png", "", ""});
   double x = 1000;
   for (auto& o : kOffers) {
@@ -70,9 +70,9 @@ eng::GroupPtr buildMenu(App& app, eng::SceneContext& ctx) {
     p.items.push_back({o.number, x, app.settings().stringOr(o.key, ""), o.unlocked, o.locked});
     x += 400;
   }
-  p.hint = {{1, 0.7}, {kCustomWorld, 1.0}};
+  p.hint = {{1, 0.7}, {kCustomWorldItem, 1.0}};
   p.onNext = [&app](int chosen) {
-    if (chosen == kCustomWorld) {
+    if (chosen == kCustomWorldItem) {
       app.settings().set("Jet", flightImage(1));
       app.settings().set("world", "world_8");
       app.save();

@@ -6,7 +6,7 @@
 namespace skarvel::screens {
 
 namespace {
-constexpr int kCustomWorld = 8;
+constexpr int kCustomWorldTile = 8;
 constexpr int kStandardWorlds = 7;
 }  // namespace
 
@@ -17,15 +17,15 @@ eng::GroupPtr buildTerrain(App& app, eng::SceneContext& ctx) {
   // Every world is open: the tiles show their unlocked pictures whatever the world keys hold.
   PickerOptions p;
   p.strip = true;
-  p.items.push_back({kCustomWorld, 200, "terrain_8.png", "", ""});
+  p.items.push_back({kCustomWorldTile, 200, "terrain_8.png", "", ""});
   for (int w = 1; w <= kStandardWorlds; ++w)
     p.items.push_back({w, 200 + 400.0 * w, "terrain_" + std::to_string(w) + ".png", "", ""});
-  p.hint = {{1, 0.7}, {kCustomWorld, 1.0}};
+  p.hint = {{1, 0.7}, {kCustomWorldTile, 1.0}};
   p.onNext = [&app](int chosen) {
     // The jet chosen on the jet screen stays, also for the custom world.
     app.settings().set("world", "world_" + std::to_string(chosen));
     app.save();
-    app.engine.scenes.gotoScene(chosen == kCustomWorld ? "custom_design" : "speed");
+    app.engine.scenes.gotoScene(chosen == kCustomWorldTile ? "custom_design" : "speed");
   };
   ctx.keep<ItemPicker>(ctx, *c.content, std::move(p));
   return c.view;

@@ -11,8 +11,6 @@ namespace {
 
 using eng::TouchPhase;
 
-double coins(FlightRun& run) { return run.h->fileSettings()["Coin"].get<double>(); }
-
 // GO, let the jet fall onto the floor strip, and wait for the game-over panel.
 void crashAndWait(FlightRun& run) {
   run.h->frames(70);

@@ -28,6 +28,9 @@ struct FlightRun {
   bool flyUntilCrash(int maxFrames = 1200);
 };
 
+// The coin balance as saved in the settings file.
+inline double coins(FlightRun& run) { return run.h->fileSettings()["Coin"].get<double>(); }
+
 // Names of the thirteen scene handlers, in the order GO adds them.
 std::vector<std::string> thirteenNames(const flight::FlightScene& s);
 

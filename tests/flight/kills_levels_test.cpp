@@ -10,7 +10,6 @@ namespace {
 using flight::addKill;
 
 std::string line(FlightRun& run) { return run.s().bestScoreLine->text(); }
-double coins(FlightRun& run) { return run.h->fileSettings()["Coin"].get<double>(); }
 int fileBest(FlightRun& run) { return run.h->fileSettings()["HighScoreWorldOne"].get<int>(); }
 
 TEST(LevelBracket, FirstTwentyFiveMultipleAboveTheBest) {

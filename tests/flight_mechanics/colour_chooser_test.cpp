@@ -7,9 +7,6 @@
 namespace skarvel::test {
 namespace {
 
-using Rgb = std::array<int, 3>;
-Rgb fillOf(const eng::Rect& r) { return {r.fill.r, r.fill.g, r.fill.b}; }
-
 TEST(ColourChooser, OpensOverTheIntroWithSixSwatchesAndTheMixButton) {
   Flight f;
   auto& s = f.s();

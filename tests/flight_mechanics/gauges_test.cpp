@@ -8,8 +8,6 @@
 namespace skarvel::test {
 namespace {
 
-using Rgb = std::array<int, 3>;
-Rgb fillOf(const eng::Rect& r) { return {r.fill.r, r.fill.g, r.fill.b}; }
 const Rgb kGreen{0, 255, 0}, kYellow{255, 255, 0}, kRed{255, 0, 0};
 
 // The fuel falls a hundredth a tick from 100; the colour, warning and thrust follow the exact count.

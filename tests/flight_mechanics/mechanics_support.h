@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -36,5 +37,8 @@ struct Flight {
   std::vector<eng::DisplayObject*> rockets();
   int effects(const std::string& file) const;
 };
+
+using Rgb = std::array<int, 3>;
+inline Rgb fillOf(const eng::Rect& r) { return {r.fill.r, r.fill.g, r.fill.b}; }
 
 }  // namespace skarvel::test
