@@ -86,6 +86,18 @@ void Bouncer::bounce(const eng::ObjectPtr& obj, double from, double rest) {
       ctx_.tweens.to(obj, {.xScale = rest, .yScale = rest}, kBounceMs, eng::Easing::OutBounce);
 }
 
+void Bouncer::guard(const eng::ObjectPtr& obj) {
+  eng::TouchHandler own = obj->touchHandler();
+  eng::DisplayObject* raw = obj.get();
+  obj->setTouchHandler([this, raw, own](const eng::TouchEvent& e) {
+    if (auto it = running_.find(raw); it != running_.end()) {
+      ctx_.tweens.cancel(it->second);
+      running_.erase(it);
+    }
+    if (own) own(e);
+  });
+}
+
 Chrome buildChrome(App& app, const ChromeOptions& o) {
   if (o.banner == Banner::Bottom) app.zintraLib().Show_BOTTOM_Ads();
   if (o.banner == Banner::Top) app.zintraLib().Show_TOP_Ads();

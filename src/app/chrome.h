@@ -58,6 +58,8 @@ class Bouncer {
   void bounce(const eng::ObjectPtr& obj, double from, double rest);
   // Draws the eye to the screen's next action.
   void attention(const eng::ObjectPtr& obj, double from = 1.1) { bounce(obj, from, 1.0); }
+  // A press on a bouncing button stops the bounce first, so its press feedback shows.
+  void guard(const eng::ObjectPtr& obj);
 
  private:
   eng::SceneContext& ctx_;

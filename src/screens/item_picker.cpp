@@ -51,7 +51,9 @@ ItemPicker::ItemPicker(eng::SceneContext& ctx, eng::Group& parent, PickerOptions
       if (locked_ != 0) opts_.onBuy(locked_);
     });
     buy_->hide();
+    bouncer_.guard(buy_);
   }
+  bouncer_.guard(next_);
 }
 
 eng::DisplayObject* ItemPicker::tile(int number) const {

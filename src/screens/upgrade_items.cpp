@@ -188,6 +188,7 @@ eng::GroupPtr buildUpgradeItems(App& app, eng::SceneContext& ctx) {
 
   addButton(g, "plane_btn.png", 150, kRowY, [s = &shop] { s->leave("menu"); });
   shop.upgradeButton = addButton(g, "upgrade_btn.png", 400, kRowY, [s = &shop] { s->press(); });
+  shop.bouncer.guard(shop.upgradeButton);
   addButton(g, "next_btn.png", 650, kRowY, [s = &shop] { s->leave("terrain"); });
 
   shop.refresh = eng::makeFrameHandler("upgradeRefresh", [s = &shop] { s->update(); });

@@ -57,6 +57,16 @@ TEST(Picker, TileReactsToEveryTouchEventAndBouncesNext) {
   EXPECT_NEAR(scaleOf(*h, "next_btn.png"), 1, 1e-9);
 }
 
+TEST(Picker, APressOnABouncingButtonShowsItsPressFeedback) {
+  auto h = openAt("menu");
+  h->tapImage("plane_1.png");
+  h->frames(3);
+  eng::Vec2 c = h->image("next_btn.png")->screenCentre();
+  h->touch(TouchPhase::Began, c.x, c.y);
+  h->frames(3);
+  EXPECT_DOUBLE_EQ(scaleOf(*h, "next_btn.png"), 0.9);
+}
+
 TEST(Picker, LockedThenUnlockedJetLeavesWithTheUnlockedOne) {
   auto h = openAt("menu", {{"PlaneTwo", "plane_2.png"}});
   tapTile(*h, "plane_3L.png");
