@@ -35,7 +35,6 @@ void App::start(const std::string& firstScene) {
   sounds.backgroundMusic = engine.audio.loadStream("sound/backgroundMusic.mp3");
   store_.bootstrap();
   registerScenes(*this);
-  attachKeyboard(*this);
   engine.scenes.gotoScene(firstScene);
   engine.scenes.applyPending();
   // The platform reports the application's start once the first scene is up; nothing above waits for it.

@@ -55,9 +55,6 @@ void registerFlightScenes(App& app);    // flight/
 void registerSideScenes(App& app);      // services/
 void registerDesignerScene(App& app);   // worlds/
 
-// Keys stand for fingers on the flight scene's buttons.
-void attachKeyboard(App& app);
-
 // A plain screen that names itself, for scenes still to come.
 eng::GroupPtr buildPlaceholder(App& app, eng::SceneContext& ctx, const std::string& name);
 

@@ -118,12 +118,6 @@ void Engine::wheel(double x, double y, double dx, double dy) {
   scenes.applyPending();
 }
 
-void Engine::key(const std::string& name, bool down) {
-  if (dialogs.modal()) return;
-  auto ls = keys_;
-  for (auto& l : ls) runHandler([&] { l(name, down); });
-}
-
 void Engine::vibrate() {
   ++log.vibrations;
   backend_->rumble();

@@ -75,9 +75,6 @@ class Engine {
 
   void touch(TouchPhase phase, double x, double y, int id = 1);
   void wheel(double x, double y, double dx, double dy);
-  // Keyboard keys by SDL's lower-case name ("space", "escape", "x"); the game decides what they mean.
-  void onKey(std::function<void(const std::string& key, bool down)> fn) { keys_.push_back(std::move(fn)); }
-  void key(const std::string& name, bool down);
 
   // System events such as "applicationStart".
   void onSystemEvent(std::function<void(const std::string&)> fn) { system_.push_back(std::move(fn)); }
@@ -106,7 +103,6 @@ class Engine {
   std::filesystem::path docs_;
   std::vector<std::function<void()>> later_;
   std::vector<std::function<void(const std::string&)>> system_;
-  std::vector<std::function<void(const std::string&, bool)>> keys_;
   struct Offscreen;
   std::unique_ptr<Offscreen> offscreen_;
 };

@@ -123,10 +123,6 @@ int runScript(Engine& e, const std::filesystem::path& script,
       double x, y, dy;
       if (!(ss >> x >> y >> dy)) return fail("wheel X Y STEPS");
       e.wheel(x, y, 0, dy);
-    } else if (cmd == "key") {
-      std::string name, state;
-      if (!(ss >> name >> state) || (state != "down" && state != "up")) return fail("key NAME down|up");
-      e.key(name, state == "down");
     } else if (cmd == "alert") {
       std::string what;
       if (!(ss >> what)) return fail("alert N | alert dismiss");

@@ -1,9 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cctype>
 #include <map>
-#include <string>
 
 #include "engine/core/console.h"
 #include "engine/host/engine.h"
@@ -118,15 +116,6 @@ class WindowBackend : public Backend {
                                                    : TouchPhase::Moved;
           e.touch(p, x, y, id);
           if (p == TouchPhase::Ended) fingers_.erase(ev.tfinger.fingerId);
-          break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-          if (ev.key.repeat) break;
-          std::string name = SDL_GetKeyName(ev.key.keysym.sym);
-          std::transform(name.begin(), name.end(), name.begin(),
-                         [](unsigned char c) { return std::tolower(c); });
-          e.key(name, ev.type == SDL_KEYDOWN);
           break;
         }
         case SDL_CONTROLLERDEVICEADDED:
