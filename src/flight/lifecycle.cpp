@@ -93,11 +93,10 @@ void pause(FlightScene& s) {
   s.paused = true;
 }
 
-// GO, pause and menu act at the touch-down and give no press feedback.
+// GO, pause and menu act at the first touch event that reaches them, whatever its phase (a finger may slide
+// onto them), and give no press feedback.
 void onTouchDown(eng::DisplayObject& b, std::function<void()> act) {
-  b.setTouchHandler([act = std::move(act)](const eng::TouchEvent& e) {
-    if (e.phase == eng::TouchPhase::Began) act();
-  });
+  b.setTouchHandler([act = std::move(act)](const eng::TouchEvent&) { act(); });
 }
 
 void stack(FlightScene& s) {

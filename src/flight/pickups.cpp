@@ -89,12 +89,14 @@ void makePickups(FlightScene& s) {
   eng::Image* gallon = s.fuelGallon.get();
 
   s.rocketPackStep = driftStep(s, "rocketPack", pack, [sp, pack, entry] {
-    pack->setPosition(eng::randomRange(800, 1500), randomIn(entry->rocketPackY));
+    int x = eng::randomRange(800, 1500);  // x is drawn before y, whatever the compiler's argument order
+    pack->setPosition(x, randomIn(entry->rocketPackY));
     // Not while special rockets are still armed.
     pack->setVisible(sp->app->settings().equals("RocketImage", sp->currentRocketImage));
   });
   s.shieldPickupStep = driftStep(s, "shieldPickup", shield, [sp, shield, entry] {
-    shield->setPosition(eng::randomRange(800, 10000), randomIn(entry->shieldPickupY));
+    int x = eng::randomRange(800, 10000);
+    shield->setPosition(x, randomIn(entry->shieldPickupY));
     shield->setVisible(!sp->shieldBall->isVisible());
   });
   s.fuelGallonStep = driftStep(s, "fuelGallon", gallon, [gallon, entry] {
@@ -105,7 +107,8 @@ void makePickups(FlightScene& s) {
     eng::Image* coin = s.coins[i].get();
     s.coinSteps[i] = driftStep(s, kCoinStepNames[i], coin, [coin, entry] {
       coin->show();
-      coin->setPosition(eng::randomRange(400, 1500), randomIn(entry->coinsY));
+      int x = eng::randomRange(400, 1500);
+      coin->setPosition(x, randomIn(entry->coinsY));
     });
   }
 

@@ -183,14 +183,16 @@ TEST(Assets, EveryPictureLoadsInTheShapeTheGameCutsItInto) {
 TEST(Assets, BoundsStripsAndWarningCoverWhatTheFlightSceneNeeds) {
   // Ceiling and floor: left edge at x 0, centred on y -10 and 530, across the jet's path at x 150
   // (jet radius up to 26); the ceiling's lower edge near the top, the floor's upper edge near the bottom.
+  // The jet starts at (100, 480) and GO may make it dynamic there, so the floor must clear it; and the
+  // heaviest jet must still reach y 50, where the top warning shows.
   Surface strip = LoadRgba(kAssets / "invisiblePng.png");
   ASSERT_TRUE(strip);
   EXPECT_GE(strip->w, 150 + 26);
   double ceiling_low = -10 + strip->h / 2.0, floor_top = 530 - strip->h / 2.0;
   EXPECT_GE(ceiling_low, 0);
-  EXPECT_LE(ceiling_low, 50);
-  EXPECT_GE(floor_top, 470);
-  EXPECT_LE(floor_top, 500);
+  EXPECT_LT(ceiling_low, 50 - 26);
+  EXPECT_GT(floor_top, 480 + 26);
+  EXPECT_LE(floor_top, 520);
   const auto* px = static_cast<const uint8_t*>(strip->pixels);
   for (int y = 0; y < strip->h; ++y)
     for (int x = 0; x < strip->w; ++x)

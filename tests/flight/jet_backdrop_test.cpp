@@ -19,8 +19,10 @@ struct Probe {
 };
 
 TEST(JetGlide, KeepsPlacingTheJetForOneSecondEvenAfterGo) {
-  for (bool pressGo : {false, true}) {
-    SCOPED_TRACE(pressGo);
+  // GO never, at the very start (the jet still at the bottom edge), and a little later.
+  for (int goAt : {-1, 0, 10}) {
+    SCOPED_TRACE(goAt);
+    bool pressGo = goAt >= 0;
     FlightRun run;
     auto& s = run.s();
     EXPECT_EQ(s.jet->x(), 100);
@@ -28,15 +30,17 @@ TEST(JetGlide, KeepsPlacingTheJetForOneSecondEvenAfterGo) {
     EXPECT_EQ(s.jet->frame(), 1);
     EXPECT_FALSE(s.jet->isPlaying());
     Probe probe(run);
-    run.h->frames(10);
+    int before = pressGo ? goAt : 10;
+    run.h->frames(before);
     if (pressGo) run.goTap();
-    run.h->frames(50);  // the clock now reads 1000 ms
+    run.h->frames(60 - before);  // the clock now reads 1000 ms
     ASSERT_EQ(probe.at.size(), 60u);
     EXPECT_NEAR(probe.at[29].x, 125, 1e-9);
     EXPECT_NEAR(probe.at[29].y, 365, 1e-9);
     EXPECT_NEAR(probe.at[59].x, 150, 1e-9);
     EXPECT_NEAR(probe.at[59].y, 250, 1e-9);
     EXPECT_EQ(s.jet->body()->isDynamic(), pressGo);
+    EXPECT_FALSE(s.jetCollided);
   }
 }
 

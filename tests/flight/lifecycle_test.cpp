@@ -99,6 +99,19 @@ TEST(FlightGo, ActsAtTouchDownAndStartsTheFlight) {
   EXPECT_EQ(music.back()["action"], "resume");
 }
 
+TEST(FlightGo, AFingerSlidingOntoGoOrPauseActsToo) {
+  FlightRun run;
+  run.h->frames(70);
+  auto& s = run.s();
+  run.h->touch(TouchPhase::Began, 600, 420, 3);
+  EXPECT_TRUE(s.paused);
+  run.h->touch(TouchPhase::Moved, 740, 420, 3);  // the first event that reaches GO
+  EXPECT_FALSE(s.paused);
+  run.h->touch(TouchPhase::Moved, 740, 30, 3);
+  EXPECT_TRUE(s.paused);  // ... and then pause
+  EXPECT_TRUE(s.goButton->shown());
+}
+
 TEST(FlightGo, PressOnGoLiftsTheJetUntilThatFingerLifts) {
   FlightRun run;
   run.h->frames(70);

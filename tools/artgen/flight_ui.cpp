@@ -339,7 +339,7 @@ void MakeFlightUi(Registry& reg) {
   // Ceiling and floor strips: left edge at x 0, centred on y -10 and 530. At 800 x 80 the ceiling
   // spans y -50..30 and the floor 490..570: the jet bumps its head just below the top edge and
   // crashes with its centre at about y 465, still in view.
-  reg.Image("invisiblePng.png", Canvas(800, 80));
+  reg.Image("invisiblePng.png", Canvas(800, 40));
   reg.Image("game_over_bg.png", GameOverPanel());
   reg.Image("level_complete.png", LevelCompletePanel());
   reg.Image("menu_level_btn.png", TextButton({.w = 150,
