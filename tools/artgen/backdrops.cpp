@@ -69,15 +69,6 @@ std::vector<double> Spots(Rng& rng, int n, double half) {
   return xs;
 }
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-}
-
 void Cloud(cairo_t* cr, double cx, double cy, double s, Rgb shade) {
   const double puffs[][3] = {
       {-0.9, 0.15, 0.45}, {-0.4, -0.2, 0.62}, {0.25, -0.32, 0.7}, {0.85, 0.05, 0.5}, {0.2, 0.2, 0.5}};

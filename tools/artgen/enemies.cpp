@@ -9,15 +9,6 @@
 namespace artgen {
 namespace {
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-}
-
 void Lamp(cairo_t* cr, double x, double y, double r, Rgb c, bool lit) {
   if (lit) {
     RadialGradient(cr, x, y, 0, r * 3, {{0, c, 0.7}, {1, c, 0}});

@@ -49,6 +49,8 @@ constexpr Rgb kOlive = Hex(0x6f7d4a);
 
 void Set(cairo_t* cr, Rgb c, double a = 1.0);
 void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// An ellipse as a new sub-path.
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 // A rectangle with only the right-hand corners rounded (tabs that sit on the screen's left edge).
 void TabRect(cairo_t* cr, double x, double y, double w, double h, double r);
 
