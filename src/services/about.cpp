@@ -31,7 +31,16 @@ eng::GroupPtr buildAbout(App& app, eng::SceneContext&) {
     auto t = eng::newText(k.text, 0, 0, "Antonio", k.size);
     t->setAnchor(0, 0);
     t->setPosition(k.left, k.top);
-    if (k.value) t->setFill(0, 100, 225);
+    if (k.value) {
+      // The credit blue is dark for the night sky behind it: a pale chip keeps it readable.
+      constexpr double kPad = 5;
+      auto chip = eng::newRoundedRect(0, 0, t->width() + 2 * kPad, t->height() - 4, 6);
+      chip->setAnchor(0, 0);
+      chip->setPosition(k.left - kPad, k.top + 3);
+      chip->setFill(236, 242, 252, 225);
+      c.content->insert(chip);
+      t->setFill(0, 100, 225);
+    }
     c.content->insert(t);
   }
   return c.view;
