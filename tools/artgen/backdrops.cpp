@@ -121,7 +121,8 @@ void PineTree(cairo_t* cr, double x, double ground, double h, Rgb leaf, bool sno
 // ---- world 1: green hills ----
 void Hills(cairo_t* cr) {
   Rng rng(101);
-  for (auto [x, y, s] : {std::array<double, 3>{190, 70, 34}, {470, 120, 26}, {650, 58, 40}})
+  // Clouds stay below the head-up band (counters and gauges down to y 100), whose white text they would hide.
+  for (auto [x, y, s] : {std::array<double, 3>{190, 140, 34}, {470, 172, 26}, {650, 132, 40}})
     Cloud(cr, x, y, s, Hex(0xc9dceb));
   // blue mountains with snow on the high peaks
   auto peaks = [](double x) { return 300 - 150 * SeamWindow(x) * std::pow(0.5 + 0.5 * Ridge(x, 7, 5), 1.5); };
