@@ -31,7 +31,8 @@ SDL_Surface* Assets::surface(const std::string& file) {
   if (p.is_relative()) p = dir_ / p;
   SDL_Surface* raw = IMG_Load(p.string().c_str());
   if (!raw) {
-    consoleLine("Image not found: " + file);
+    consoleLine(file.empty() ? std::string("Image not found: a picture with no name was asked for")
+                             : "Image not found: " + file);
     missing_[file] = true;
     return nullptr;
   }
