@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/links.h"
 #include "harness.h"
@@ -37,7 +38,7 @@ TEST(StartUp, SettingsFileExistsBeforeTheFirstSceneIsBuilt) {
 }
 
 TEST(StartUp, FirstSceneSeesTheBootstrappedRecord) {
-  auto dir = std::filesystem::temp_directory_path() / "skarvel-startup-order";
+  auto dir = std::filesystem::temp_directory_path() / ("skarvel-startup-order-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   eng::EngineOptions eo;

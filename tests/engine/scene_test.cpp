@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/assets/assets.h"
 #include "engine/host/engine.h"
@@ -7,7 +8,9 @@ namespace eng {
 namespace {
 
 struct SceneFixture : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "skarvel-scene-test";
+  // One directory per process: ctest runs the cases side by side.
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("skarvel-scene-test-" + std::to_string(::getpid()));
   std::unique_ptr<Engine> e;
   void SetUp() override {
     EngineOptions o;
