@@ -27,12 +27,7 @@ Canvas EgtDial() {
     cairo_arc(cr, 2 * kPivotX - ex + 8, bottom - 8, 8, M_PI / 2, M_PI);
     cairo_close_path(cr);
   };
-  cairo_save(cr);
-  cairo_translate(cr, 0, 3);
-  plate(0);
-  Set(cr, pal::kInk, 0.35);
-  cairo_fill(cr);
-  cairo_restore(cr);
+  DropShadow(cr, [&] { plate(0); });
   plate(0);
   VerticalGradient(cr, 0, kDialH, {{0, Hex(0xd8dee8)}, {1, Hex(0x7d8a9e)}});
   cairo_fill_preserve(cr);

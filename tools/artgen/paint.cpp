@@ -109,6 +109,15 @@ void SoftShadow(cairo_t* cr, double dx, double dy, double spread, double alpha) 
   cairo_path_destroy(path);
 }
 
+void DropShadow(cairo_t* cr, const std::function<void()>& path) {
+  cairo_save(cr);
+  cairo_translate(cr, 0, 3);
+  path();
+  Set(cr, pal::kInk, 0.35);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
 void ButtonBody(cairo_t* cr, double x, double y, double w, double h, double r, Rgb base, bool tab) {
   auto shape = [&](double inset) {
     cairo_new_path(cr);
@@ -117,13 +126,7 @@ void ButtonBody(cairo_t* cr, double x, double y, double w, double h, double r, R
     else
       RoundRect(cr, x + inset, y + inset, w - 2 * inset, h - 2 * inset, r - inset);
   };
-  // shadow under the body
-  cairo_save(cr);
-  cairo_translate(cr, 0, 3);
-  shape(0);
-  Set(cr, pal::kInk, 0.35);
-  cairo_fill(cr);
-  cairo_restore(cr);
+  DropShadow(cr, [&] { shape(0); });
   // darker rim (the button's side), then the face on top of it
   shape(0);
   Set(cr, Darker(base, 0.45));

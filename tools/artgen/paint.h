@@ -1,9 +1,9 @@
 // Drawing helpers shared by every asset: palette, shapes, shading, text and seeded noise.
 #pragma once
-
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +69,8 @@ void ShadeFill(cairo_t* cr, Rgb base, double y0, double y1, double lift = 0.35, 
 void Outline(cairo_t* cr, double width, Rgb c = pal::kInk, double a = 1.0);
 // A soft dark blob under a shape, drawn by stacking translucent copies of the current path.
 void SoftShadow(cairo_t* cr, double dx, double dy, double spread, double alpha);
+// The hard ink shadow under a body: `path` traced 3 units lower and filled.
+void DropShadow(cairo_t* cr, const std::function<void()>& path);
 
 // Glossy rounded button body: drop shadow, outline, gradient, top sheen. Leaves the path cleared.
 void ButtonBody(cairo_t* cr, double x, double y, double w, double h, double r, Rgb base, bool tab = false);
