@@ -11,27 +11,6 @@ namespace {
 constexpr double kBounceMs = 1000;
 }
 
-std::string coinText(double coins) {
-  char buf[64];
-  if (std::isfinite(coins) && coins == std::floor(coins) && std::fabs(coins) < 1e15)
-    std::snprintf(buf, sizeof buf, "%.0f", coins);
-  else
-    std::snprintf(buf, sizeof buf, "%g", coins);
-  return buf;
-}
-
-void makePressable(eng::DisplayObject& button, std::function<void()> act, double rest, double pressed) {
-  button.setScale(rest);
-  button.setTouchHandler([b = &button, act = std::move(act), rest, pressed](const eng::TouchEvent& e) {
-    if (e.phase == eng::TouchPhase::Began) {
-      b->setScale(pressed);
-    } else if (e.phase == eng::TouchPhase::Ended) {
-      b->setScale(rest);
-      if (act) act();
-    }
-  });
-}
-
 std::shared_ptr<eng::Image> addButton(eng::Group& parent, const std::string& file, double x, double y,
                                       std::function<void()> act, double rest, double pressed) {
   auto b = eng::newImage(file);
@@ -118,7 +97,7 @@ Chrome buildChrome(App& app, const ChromeOptions& o) {
   g.insert(gold);
 
   // Set once: the counter shows the balance of the moment the screen was built.
-  c.counter = eng::newText(coinText(app.settings().numberOr("Coin", 0)), 60, 38, "Antonio", 30);
+  c.counter = eng::newText(coinText(Wallet(app).balance()), 60, 38, "Antonio", 30);
   c.counter->setAnchor(0, 0.5);
   g.insert(c.counter);
 

@@ -4,12 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "app/wallet.h"
 #include "engine/display/display_object.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/widgets/button.h"
 
 namespace skarvel {
 
 class App;
+using eng::makePressable;
 
 enum class Banner { None, Top, Bottom };
 // Where the back button sits: under the middle of the screen, or in the lower right corner.
@@ -34,12 +37,6 @@ struct Chrome {
 
 Chrome buildChrome(App& app, const ChromeOptions& o);
 
-// Coins as the counters show them: whole numbers without a decimal point.
-std::string coinText(double coins);
-
-// The standard press: the pressed scale on "began", back to the rest scale on "ended", then act.
-void makePressable(eng::DisplayObject& button, std::function<void()> act, double rest = 1.0,
-                   double pressed = 0.9);
 // An image button centred at (x, y), at its rest scale, inserted on top of parent.
 std::shared_ptr<eng::Image> addButton(eng::Group& parent, const std::string& file, double x, double y,
                                       std::function<void()> act, double rest = 1.0, double pressed = 0.9);

@@ -41,13 +41,11 @@ void offerJet(App& app, const JetOffer& o) {
   app.engine.dialogs.showAlert(o.title, o.message, {"YES", "NO"}, [&app, &o](const eng::AlertEvent& e) {
     if (e.action != "clicked" || e.index != 1) return;
     // The balance is checked when the answer comes, not when the alert opened.
-    double coins = app.settings().numberOr("Coin", 0);
-    if (coins < o.price) {
+    if (!Wallet(app).trySpend(o.price)) {
       showNotEnoughCoins(app);
       return;
     }
     app.settings().set(o.key, o.unlocked);
-    app.settings().set("Coin", coins - o.price);
     app.settings().set("Jet", flightImage(o.number));
     app.save();
     app.engine.scenes.gotoScene("upgrade_items");

@@ -44,13 +44,11 @@ void offerSpeed(App& app, const Speed& s) {
   app.engine.dialogs.showAlert("UNLOCK SPEED", "UNLOCK SPEED FOR $ 100000 ", {"YES", "NO"},
                                [&app, &s](const eng::AlertEvent& e) {
                                  if (e.action != "clicked" || e.index != 1) return;
-                                 double coins = app.settings().numberOr("Coin", 0);
-                                 if (coins < kSpeedPrice) {
+                                 if (!Wallet(app).trySpend(kSpeedPrice)) {
                                    showNotEnoughCoins(app);
                                    return;
                                  }
                                  app.settings().set(s.key, s.unlocked);
-                                 app.settings().set("Coin", coins - kSpeedPrice);
                                  app.save();
                                  app.engine.scenes.gotoScene("speed");
                                });

@@ -114,8 +114,8 @@ struct Shop {
   void buy(int item) {
     const Upgrade& u = kUpgrades[item - 1];
     double cost = price[item - 1];
-    double coins = app.settings().numberOr("Coin", 0);
-    if (coins < cost) {
+    Wallet wallet(app);
+    if (!wallet.canAfford(cost)) {
       showNotEnoughCoins(app, [this] { ctx.frames.remove(refresh); });
       return;
     }
@@ -123,7 +123,7 @@ struct Shop {
     int lv = levelIndex(app, u);
     if (lv >= 0 && lv < kLevels - 1) {
       app.settings().set(u.key, u.levels[lv + 1]);
-      app.settings().set("Coin", coins - cost);
+      wallet.trySpend(cost);
     }
     app.save();
     leave("upgrade_items");

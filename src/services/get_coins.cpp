@@ -40,9 +40,8 @@ void offer(App& app, const Reward& r) {
                                  // Paid once over the life of the settings file; a flag that is not exactly
                                  // false pays nothing.
                                  if (!app.settings().isFalse(r.flag)) return;
-                                 app.settings().set("Coin", app.settings().numberOr("Coin", 0) + r.coins);
                                  app.settings().set(r.flag, true);
-                                 app.save();
+                                 Wallet(app).pay(r.coins);
                                  eng::consoleLine(r.line);
                                });
 }
