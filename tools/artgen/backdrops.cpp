@@ -367,81 +367,132 @@ void Penguin(cairo_t* cr, double x, double ground) {
   cairo_fill(cr);
 }
 
-void Ice(cairo_t* cr) {
+// An iceberg standing in the water: the part above the line lit from the left, the part below seen
+// through the water.
+void Iceberg(cairo_t* cr, Rng& rng, double x, double sea, double w, double h) {
+  const int n = 7;
+  std::vector<std::array<double, 2>> top;
+  for (int i = 0; i <= n; ++i) {
+    double t = double(i) / n, lift = std::sin(t * M_PI) * rng.Uniform(0.6, 1.0);
+    top.push_back({x - w / 2 + w * t, sea - h * lift});
+  }
+  cairo_new_path(cr);
+  cairo_move_to(cr, x - w * 0.42, sea);
+  cairo_curve_to(cr, x - w * 0.3, sea + h * 0.9, x + w * 0.35, sea + h * 0.8, x + w * 0.45, sea);
+  cairo_close_path(cr);
+  Set(cr, Hex(0x8fd0ec), 0.35);
+  cairo_fill(cr);
+  cairo_move_to(cr, top[0][0], sea);
+  for (auto& p : top) cairo_line_to(cr, p[0], p[1]);
+  cairo_line_to(cr, top.back()[0], sea);
+  cairo_close_path(cr);
+  LinearGradient(cr, x - w / 2, 0, x + w / 2, 0,
+                 {{0, Hex(0xffffff)}, {0.45, Hex(0xe3f1fb)}, {0.55, Hex(0xb5d5ee)}, {1, Hex(0x86b3da)}});
+  cairo_fill(cr);
+  cairo_rectangle(cr, x - w / 2, sea - 1.5, w, 3);
+  Set(cr, pal::kWhite, 0.9);
+  cairo_fill(cr);
+}
+
+void Floe(cairo_t* cr, double x, double y, double w) {
+  Ellipse(cr, x, y + 4, w / 2, 6);
+  Set(cr, Hex(0x7fb4d8));
+  cairo_fill(cr);
+  Ellipse(cr, x, y, w / 2, 6);
+  VerticalGradient(cr, y - 6, y + 6, {{0, pal::kWhite}, {1, Hex(0xcfe4f4)}});
+  cairo_fill(cr);
+}
+
+// ---- world 4: polar sea ----
+void PolarSea(cairo_t* cr) {
   Rng rng(404);
-  // jagged peaks: a sharp ridge raised to a power
+  constexpr double sea = 300;
+  // jagged ice peaks on the far shore
   auto peaks = [](double x) {
     double r = 0.5 + 0.5 * Ridge(x, 71, 6);
-    return 330 - 150 * SeamWindow(x) * std::pow(r, 1.6);
+    return sea + 2 - 115 * SeamWindow(x) * std::pow(r, 1.6);
   };
   ProfilePath(cr, peaks);
-  VerticalGradient(cr, 180, 340, {{0, Hex(0xf4f9ff)}, {1, Hex(0xa9c8e4)}});
+  VerticalGradient(cr, 190, sea, {{0, Hex(0xf4f9ff)}, {1, Hex(0xa9c8e4)}});
   cairo_fill(cr);
-  // shadowed right-hand faces: where the ridge falls to the right
   cairo_save(cr);
   ProfilePath(cr, peaks);
   cairo_clip(cr);
   cairo_new_path(cr);
-  for (double x = 0; x <= kTileW; x += 2) {
-    double slope = peaks(x + 2) - peaks(x);
-    if (slope > 0.6) {
-      cairo_rectangle(cr, x, peaks(x), 2.2, 340);
-    }
-  }
+  for (double x = 0; x <= kTileW; x += 2)
+    if (peaks(x + 2) - peaks(x) > 0.6) cairo_rectangle(cr, x, peaks(x), 2.2, sea);
   Set(cr, Hex(0x7fa6cf), 0.55);
   cairo_fill(cr);
   cairo_restore(cr);
-  // frozen sea with floating bergs
-  cairo_rectangle(cr, -2, 328, kTileW + 4, 60);
-  VerticalGradient(cr, 328, 388, {{0, Hex(0x3d79a8)}, {1, Hex(0x24557f)}});
+  // open water down to the bottom edge, lighter at the horizon
+  cairo_rectangle(cr, -2, sea, kTileW + 4, kTileH - sea);
+  VerticalGradient(cr, sea, kTileH,
+                   {{0, Hex(0x5d9fcc)}, {0.25, Hex(0x2f75a8)}, {0.7, Hex(0x1b5283)}, {1, Hex(0x123a63)}});
   cairo_fill(cr);
-  for (double x = 100; x < 700; x += 37) {
-    cairo_rectangle(cr, x, 340 + std::fmod(x * 7, 40), 18, 2);
-    Set(cr, Hex(0x9cc6e6), 0.6);
-    cairo_fill(cr);
+  cairo_rectangle(cr, -2, sea, kTileW + 4, 2);
+  Set(cr, Hex(0xd8ecf8));
+  cairo_fill(cr);
+  // waves, longer and brighter towards the front; none near the seam
+  for (double y = sea + 10; y < kTileH - 4; y += 8 + (y - sea) * 0.12) {
+    double k = (y - sea) / (kTileH - sea);
+    for (double x = rng.Uniform(60, 110); x < 740; x += rng.Uniform(30, 70) * (0.6 + k)) {
+      double len = (8 + 26 * k) * rng.Uniform(0.6, 1.2);
+      if (SeamWindow(x) < 1 || SeamWindow(x + len) < 1) continue;
+      cairo_move_to(cr, x, y);
+      cairo_curve_to(cr, x + len * 0.3, y - 2 - 3 * k, x + len * 0.7, y - 2 - 3 * k, x + len, y);
+      Set(cr, Hex(0xcfe9f8), 0.35 + 0.4 * k);
+      cairo_set_line_width(cr, 1 + 1.5 * k);
+      cairo_stroke(cr);
+    }
   }
-  for (double x : Spots(rng, 3, 40)) {
-    double w = rng.Uniform(40, 70), h = rng.Uniform(26, 40);
-    cairo_move_to(cr, x - w / 2, 352);
-    cairo_line_to(cr, x - w * 0.3, 352 - h * 0.7);
-    cairo_line_to(cr, x - w * 0.05, 352 - h);
-    cairo_line_to(cr, x + w * 0.25, 352 - h * 0.8);
-    cairo_line_to(cr, x + w / 2, 352);
-    cairo_close_path(cr);
-    LinearGradient(cr, x - w / 2, 0, x + w / 2, 0,
-                   {{0, Hex(0xffffff)}, {0.5, Hex(0xd6e9f7)}, {1, Hex(0x8fb7dc)}});
-    cairo_fill(cr);
-  }
-  auto shelf = [](double x) { return 408 - 22 * SeamWindow(x) * (0.5 + 0.5 * Ridge(x, 83, 4)); };
-  Band(cr, shelf, 380, Hex(0xf5faff), Hex(0xb6d2ea), Hex(0xffffff), 3);
-  cairo_save(cr);
-  ProfilePath(cr, shelf);
-  cairo_clip(cr);
-  for (double x = 120; x < 690; x += 44) {
-    cairo_move_to(cr, x, shelf(x) + 14);
-    cairo_line_to(cr, x + 20, shelf(x) + 26);
-    Set(cr, Hex(0x9dbfdf), 0.7);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-  }
-  cairo_restore(cr);
-  for (double x : Spots(rng, 4, 16)) PineTree(cr, x, shelf(x) + 8, rng.Uniform(40, 56), Hex(0x2e6e5a), true);
-  for (double x : {318.0, 332.0, 560.0}) Penguin(cr, x, shelf(x) + 10);
-  // igloo
-  double ix = 450, ig = shelf(ix) + 10;
-  cairo_arc(cr, ix, ig, 24, M_PI, 2 * M_PI);
+  // a trawler on the horizon
+  double bx = 590, by = sea + 14;
+  cairo_move_to(cr, bx - 22, by - 6);
+  cairo_line_to(cr, bx + 24, by - 6);
+  cairo_line_to(cr, bx + 17, by + 2);
+  cairo_line_to(cr, bx - 18, by + 2);
   cairo_close_path(cr);
-  RadialGradient(cr, ix - 8, ig - 18, 2, 30, {{0, pal::kWhite}, {1, Hex(0xbcd6ec)}});
+  Set(cr, pal::kCrimson);
   cairo_fill(cr);
-  for (double r : {10.0, 18.0}) {
-    cairo_arc(cr, ix, ig, r, M_PI, 2 * M_PI);
-    Set(cr, Hex(0x9dbfdf));
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+  cairo_rectangle(cr, bx - 6, by - 16, 14, 10);
+  Set(cr, pal::kWhite);
+  cairo_fill(cr);
+  cairo_rectangle(cr, bx + 2, by - 24, 3, 8);
+  cairo_rectangle(cr, bx - 16, by - 30, 1.5, 24);
+  Set(cr, Hex(0x2d3440));
+  cairo_fill(cr);
+  // icebergs
+  for (auto [x, w, h] : {std::array<double, 3>{200, 96, 58}, {420, 60, 34}, {680, 120, 46}})
+    Iceberg(cr, rng, x, sea + 40 + w * 0.25, w, h);
+  // a whale surfacing, with its spout
+  double wx = 330, wy = 402;
+  cairo_move_to(cr, wx - 44, wy);
+  cairo_curve_to(cr, wx - 30, wy - 22, wx + 26, wy - 24, wx + 42, wy);
+  cairo_close_path(cr);
+  VerticalGradient(cr, wy - 22, wy, {{0, Hex(0x4a5d78)}, {1, Hex(0x26344a)}});
+  cairo_fill(cr);
+  cairo_move_to(cr, wx + 6, wy - 18);
+  cairo_curve_to(cr, wx + 2, wy - 40, wx - 10, wy - 48, wx - 18, wy - 52);
+  cairo_move_to(cr, wx + 6, wy - 18);
+  cairo_curve_to(cr, wx + 10, wy - 40, wx + 22, wy - 48, wx + 30, wy - 50);
+  Set(cr, Hex(0xe6f4fc), 0.8);
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+  for (double dx : {-20.0, 0.0, 22.0}) {
+    cairo_arc(cr, wx + 6 + dx * 0.9, wy - 50 - std::fabs(dx) * 0.1, 3, 0, 2 * M_PI);
+    Set(cr, pal::kWhite, 0.8);
+    cairo_fill(cr);
   }
-  cairo_arc(cr, ix + 10, ig, 7, M_PI, 2 * M_PI);
-  Set(cr, Hex(0x33506e));
+  Ellipse(cr, wx, wy + 2, 52, 4);
+  Set(cr, pal::kWhite, 0.5);
   cairo_fill(cr);
+  // ice floes in front, some with penguins
+  for (auto [x, w] : {std::array<double, 2>{140, 90}, {500, 120}, {640, 70}}) {
+    double y = 428 + std::fmod(x, 17);
+    Floe(cr, x, y, w);
+    if (w > 80)
+      for (double px : {x - w * 0.2, x + w * 0.05, x + w * 0.22}) Penguin(cr, px, y + 2);
+  }
 }
 
 // ---- world 5: space station ----
@@ -706,11 +757,13 @@ void Belt(cairo_t* cr) {
   cairo_restore(cr);
   // distant small rocks, then the near belt along the bottom and top edges
   for (double x : Spots(rng, 18, 6))
-    Rock(cr, x, rng.Uniform(80, 380), rng.Uniform(2, 4), rng.Next() % 1000, Hex(0x6b6370));
+    Rock(cr, x, rng.Uniform(80, 380), rng.Uniform(2, 4), rng.Next() % 1000, Hex(0x5f6684));
+  // The belt's rocks are cool slate and lack the ink edge, so the brown asteroids that crash the jet stand
+  // out in front of them.
   for (double x : Spots(rng, 12, 24))
-    Rock(cr, x, rng.Uniform(440, 470), rng.Uniform(12, 24), rng.Next() % 1000, Hex(0x8a7a6a));
+    Rock(cr, x, rng.Uniform(446, 472), rng.Uniform(9, 17), rng.Next() % 1000, Hex(0x5a6482));
   for (double x : Spots(rng, 9, 20))
-    Rock(cr, x, rng.Uniform(6, 24), rng.Uniform(9, 18), rng.Next() % 1000, Hex(0x7d7070));
+    Rock(cr, x, rng.Uniform(4, 16), rng.Uniform(6, 11), rng.Next() % 1000, Hex(0x4f5874));
 }
 
 // ---- far layers ----
@@ -768,7 +821,7 @@ void DrawLevel(cairo_t* cr, int world) {
       Desert(cr);
       break;
     case 4:
-      Ice(cr);
+      PolarSea(cr);
       break;
     case 5:
       Station(cr);
