@@ -1,4 +1,4 @@
-// The worlds' level pictures and far layers, the front-end background and the promo picture.
+// The worlds' level pictures and far layers and the front-end background.
 //
 // Level and far tiles are 828 x 480 and scroll in pairs whose overlap changes at every wrap, so no
 // period can match both edges exactly. Instead each tile repeats every 800 px and keeps a quiet zone
@@ -970,36 +970,6 @@ Canvas HomeBackground() {
   return c;
 }
 
-Canvas Promo() {
-  // Behind the score picture: the game's text goes on top at y 80 and in the middle, so the action
-  // keeps to the sides.
-  Canvas c(800, 480);
-  cairo_t* cr = c.cr();
-  VerticalGradient(cr, 0, 480, {{0, Hex(0x2f6ea6)}, {1, Hex(0x8cc7ea)}});
-  cairo_paint(cr);
-  DrawLevel(cr, 1);
-  auto sprite = [&](double cx, double cy, double s, double w, double h, const std::function<void()>& draw) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, s, s);
-    cairo_translate(cr, -w / 2, -h / 2);
-    draw();
-    cairo_restore(cr);
-  };
-  for (int i = 0; i < 3; ++i) {
-    cairo_save(cr);
-    cairo_translate(cr, 250 + i * 90, 372 - i * 16);
-    DrawRocket(cr, 0, 0, 46, 8, pal::kSteel, pal::kRed);
-    cairo_restore(cr);
-  }
-  sprite(150, 380, 1.9, kJetW, kJetH, [&] { DrawJet(cr, 1, 0); });
-  sprite(680, 120, 1.5, kUfoW, kUfoH, [&] { DrawUfo(cr, 0); });
-  sprite(720, 330, 1.3, kUfoW, kUfoH, [&] { DrawUfo(cr, 1); });
-  sprite(610, 400, 1.6, kBoomW, kBoomW, [&] { DrawExplosion(cr, 3); });
-  sprite(90, 110, 1.2, kUfoW, kUfoH, [&] { DrawUfo(cr, 2); });
-  return c;
-}
-
 }  // namespace
 
 void MakeBackdrops(Registry& reg) {
@@ -1015,7 +985,6 @@ void MakeBackdrops(Registry& reg) {
     reg.Image(far[w - 5], std::move(c));
   }
   reg.Image("bg_home.png", HomeBackground());
-  reg.Image("tweet_promo.png", Promo());
 }
 
 }  // namespace artgen

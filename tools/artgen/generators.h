@@ -16,6 +16,7 @@ void MakeEnemies(Registry& reg);
 void MakePickups(Registry& reg);
 void MakeFlightUi(Registry& reg);
 void MakeBackdrops(Registry& reg);
+void MakePromo(Registry& reg);
 void MakeScreens(Registry& reg);
 void MakeSounds(Registry& reg);
 void MakeMusic(Registry& reg);

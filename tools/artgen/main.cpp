@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
       artgen::MakePickups(reg);
       artgen::MakeFlightUi(reg);
       artgen::MakeBackdrops(reg);
+      artgen::MakePromo(reg);
       artgen::MakeScreens(reg);
       artgen::MakeSounds(reg);
       artgen::MakeMusic(reg);

@@ -1,4 +1,5 @@
 // Things the jet collects or fires: coins, fuel, the shield and the rockets.
+#include <algorithm>
 #include <cmath>
 
 #include "generators.h"
@@ -128,9 +129,11 @@ void DrawShieldEmblem(cairo_t* cr, double cx, double cy, double h, Rgb c) {
 }
 
 void DrawRocket(cairo_t* cr, double x, double y, double len, double thick, Rgb body, Rgb tip) {
-  // (x, y): the tail end on the centre line; points right.
+  // (x, y): the tail end on the centre line; points right. The fins reach 1.6 half-thicknesses out.
   cairo_save(cr);
   double r = thick / 2;
+  // Thin rockets keep some colour inside their ink edge.
+  double ink = std::min(1.1, thick * 0.2);
   // exhaust
   cairo_move_to(cr, x + len * 0.14, y - r * 0.55);
   cairo_line_to(cr, x - len * 0.02, y);
@@ -145,7 +148,7 @@ void DrawRocket(cairo_t* cr, double x, double y, double len, double thick, Rgb b
     cairo_line_to(cr, x + len * 0.36, y + s * r * 0.7);
     cairo_close_path(cr);
     ShadeFill(cr, tip, y - r * 1.6, y + r * 1.6);
-    Outline(cr, 1.0);
+    Outline(cr, std::min(1.0, thick * 0.18));
     cairo_new_path(cr);
   }
   // body and nose
@@ -156,7 +159,7 @@ void DrawRocket(cairo_t* cr, double x, double y, double len, double thick, Rgb b
   cairo_line_to(cr, x + len * 0.14, y + r);
   cairo_close_path(cr);
   ShadeFill(cr, body, y - r, y + r, 0.5, 0.35);
-  Outline(cr, 1.1);
+  Outline(cr, ink);
   cairo_new_path(cr);
   cairo_save(cr);
   cairo_rectangle(cr, x + len * 0.72, y - r - 1, len * 0.3, thick + 2);
@@ -166,13 +169,13 @@ void DrawRocket(cairo_t* cr, double x, double y, double len, double thick, Rgb b
   cairo_curve_to(cr, x + len * 0.98, y + r * 0.3, x + len * 0.88, y + r, x + len * 0.7, y + r);
   cairo_close_path(cr);
   ShadeFill(cr, tip, y - r, y + r, 0.4, 0.35);
-  Outline(cr, 1.1);
+  Outline(cr, ink);
   cairo_restore(cr);
   cairo_new_path(cr);
   cairo_move_to(cr, x + len * 0.18, y - r * 0.45);
   cairo_line_to(cr, x + len * 0.68, y - r * 0.45);
   Set(cr, {1, 1, 1}, 0.6);
-  cairo_set_line_width(cr, std::max(1.0, r * 0.35));
+  cairo_set_line_width(cr, std::max(0.8, r * 0.35));
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_stroke(cr);
   cairo_restore(cr);
@@ -268,22 +271,25 @@ void MakePickups(Registry& reg) {
     DrawShieldEmblem(cr, 26, 25, 24, pal::kCyan);
     reg.Image("e_ball0.png", std::move(c));
   }
+  // A rocket's body is its picture's rectangle and the launch is one fixed push, so the picture's area
+  // sets its speed: 7500 / area units per frame. Both must cross the mothership's column (its right edge
+  // at x 715) from the jet's x 150 within their 400 ms life, 23 steps: an area of about 300 at most.
   {
-    Canvas c(46, 14);
-    DrawRocket(c.cr(), 1, 7, 44, 8, pal::kSteel, pal::kRed);
+    Canvas c(36, 7);  // 29.8 units a frame: its nose passes x 850
+    DrawRocket(c.cr(), 1.2, 3.5, 34.5, 4.3, pal::kSteel, pal::kRed);
     reg.Image("rocket_one.png", std::move(c));
   }
   {
-    Canvas c(58, 22);
+    Canvas c(40, 7);  // the special one, 26.8 units a frame: its tail passes x 745
     cairo_t* cr = c.cr();
     cairo_save(cr);
-    cairo_translate(cr, 32, 11);
-    cairo_scale(cr, 28, 10);
-    RadialGradient(cr, 0, 0, 0, 1, {{0, pal::kYellow, 0.55}, {1, pal::kYellow, 0}});
+    cairo_translate(cr, 22, 3.5);
+    cairo_scale(cr, 18, 3.5);
+    RadialGradient(cr, 0, 0, 0, 1, {{0, pal::kYellow, 0.6}, {1, pal::kYellow, 0}});
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_fill(cr);
     cairo_restore(cr);
-    DrawRocket(cr, 2, 11, 54, 10, pal::kYellow, pal::kOrange);
+    DrawRocket(cr, 1.5, 3.5, 38, 4.3, pal::kYellow, pal::kOrange);
     reg.Image("rocket_two.png", std::move(c));
   }
 }
