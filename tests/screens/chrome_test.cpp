@@ -132,5 +132,16 @@ TEST(Chrome, PressFeedback) {
   EXPECT_EQ(h->scene(), "buy_gold");
 }
 
+TEST(Chrome, APressThatSlidesOffAButtonPutsItBackAndDoesNothing) {
+  auto h = openAt("terrain");
+  eng::Vec2 gc = h->image("get_coins.png")->screenCentre();
+  h->drag(gc.x, gc.y, gc.x, gc.y - 150);
+  EXPECT_DOUBLE_EQ(scaleOf(*h, "get_coins.png"), 1);
+  h->frames(2);
+  EXPECT_EQ(h->scene(), "terrain");
+  h->tap(gc.x, gc.y);
+  EXPECT_EQ(h->scene(), "buy_gold");
+}
+
 }  // namespace
 }  // namespace skarvel::test

@@ -11,6 +11,7 @@ namespace eng {
 class Group;
 class Body;
 class DisplayObject;
+class TouchInput;
 
 enum class Kind { Group, Image, Sprite, Text, Rect, RoundRect, Line, Circle };
 const char* kindName(Kind k);
@@ -24,6 +25,7 @@ struct TouchEvent {
   double xStart = 0, yStart = 0;  // where this touch began
   int id = 1;
   DisplayObject* target = nullptr;
+  TouchInput* input = nullptr;  // the delivery it came from; null for an event made by hand
 };
 using TouchHandler = std::function<void(const TouchEvent&)>;
 

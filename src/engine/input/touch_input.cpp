@@ -40,7 +40,12 @@ void TouchInput::dispatch(Group& root, TouchPhase phase, double x, double y, int
       return;
     }
   }
-  if (phase == TouchPhase::Began) start_[id] = {x, y};
+  if (phase == TouchPhase::Began) {
+    // Watches left from an earlier touch with this id whose end never came: that touch is over.
+    if (endWatch_.count(id))
+      runEndWatches(TouchPhase::Cancelled, x, y, id, start_.count(id) ? start_[id] : Vec2{x, y});
+    start_[id] = {x, y};
+  }
   Vec2 st = start_.count(id) ? start_[id] : Vec2{x, y};
   bool last = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
 
@@ -57,14 +62,31 @@ void TouchInput::dispatch(Group& root, TouchPhase phase, double x, double y, int
     if (stop && stop()) break;
     // A handler may have hidden or removed an object further down.
     if (!t->shown() || !t->hasTouchHandler()) continue;
-    TouchEvent e{phase, x, y, st.x, st.y, id, t.get()};
+    TouchEvent e{phase, x, y, st.x, st.y, id, t.get(), this};
     TouchHandler h = t->touchHandler();  // the handler may replace itself
     h(e);
   }
   if (last) {
+    runEndWatches(phase, x, y, id, st);
     focus_.erase(id);
     start_.erase(id);
     if (active_ && *active_ == id) active_.reset();
+  }
+}
+
+void TouchInput::onceEnded(int id, DisplayObject& owner, EndFn fn) {
+  if (fn) endWatch_[id].push_back({owner.weak_from_this(), std::move(fn)});
+}
+
+void TouchInput::runEndWatches(TouchPhase phase, double x, double y, int id, Vec2 start) {
+  auto it = endWatch_.find(id);
+  if (it == endWatch_.end()) return;
+  auto watches = std::move(it->second);  // a watch may set up another for a later touch
+  endWatch_.erase(it);
+  for (auto& w : watches) {
+    auto owner = w.owner.lock();
+    if (!owner) continue;
+    w.fn(TouchEvent{phase, x, y, start.x, start.y, id, owner.get(), this});
   }
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/display/display_object.h"
 
@@ -22,6 +23,12 @@ class TouchInput {
                 const std::function<bool()>& stop = {});
   void dispatchWheel(Group& root, const WheelEvent& e);
 
+  // Runs fn once when touch `id` ends or is cancelled, wherever that happens, after the last event has
+  // been delivered; dropped if `owner` has gone by then. A control that saw the touch begin can tidy up
+  // without taking focus, so the touch still reaches whatever lies under it.
+  using EndFn = std::function<void(const TouchEvent&)>;
+  void onceEnded(int id, DisplayObject& owner, EndFn fn);
+
   // Shown objects with a touch handler under the point, topmost first.
   static std::vector<std::shared_ptr<DisplayObject>> under(Group& root, double x, double y);
 
@@ -30,6 +37,12 @@ class TouchInput {
   std::optional<int> active_;  // the one touch delivered while multitouch is off
   std::map<int, std::weak_ptr<DisplayObject>> focus_;
   std::map<int, Vec2> start_;
+  struct EndWatch {
+    std::weak_ptr<DisplayObject> owner;
+    EndFn fn;
+  };
+  std::map<int, std::vector<EndWatch>> endWatch_;
+  void runEndWatches(TouchPhase phase, double x, double y, int id, Vec2 start);
 };
 
 }  // namespace eng

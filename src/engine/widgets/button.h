@@ -13,7 +13,8 @@ struct PressOptions {
 };
 
 // The standard press: the pressed scale on "began", back to the rest scale on "ended", then act. The
-// handler claims nothing, so the same touch still reaches the objects beneath.
+// handler claims nothing, so the same touch still reaches the objects beneath. When the touch that pressed
+// it ends or is cancelled anywhere else, the button goes back to its rest scale and does nothing.
 void makePressable(DisplayObject& button, std::function<void()> act, const PressOptions& o = {});
 inline void makePressable(DisplayObject& button, std::function<void()> act, double rest,
                           double pressed = 0.9) {
