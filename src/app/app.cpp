@@ -5,6 +5,14 @@
 
 namespace skarvel {
 
+void setGameOptions(eng::EngineOptions& opts) {
+  opts.appName = "skarvel";
+  opts.title = "Skarvel";
+  opts.dialogs.font = "Antonio";
+  if (opts.model.empty()) opts.model = eng::realModelName();
+  opts.letterbox = opts.model.rfind("iPad", 0) == 0;
+}
+
 App::App(eng::Engine& e)
     : engine(e),
       ads_(std::make_unique<services::HouseAds>(e)),

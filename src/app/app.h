@@ -48,6 +48,11 @@ class App {
   bool initDone_ = false;
 };
 
+// Fills in what the game decides about the engine: its name and window title, how alerts look, and the
+// letterbox rule (a model whose name begins with "iPad" keeps the content's shape). An empty model becomes
+// the real one first.
+void setGameOptions(eng::EngineOptions& opts);
+
 // Each part of the game registers its scenes; start-up first fills every name with a placeholder.
 void registerScenes(App& app);
 void registerFrontEndScenes(App& app);  // screens/

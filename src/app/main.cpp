@@ -19,7 +19,6 @@ void usage(std::ostream& o) {
 
 int main(int argc, char** argv) {
   eng::EngineOptions opts;
-  opts.appName = "skarvel";
   opts.assetsDir = SKARVEL_DEFAULT_ASSETS;
   bool headless = false;
   std::string script, startScene = "menu";
@@ -69,6 +68,7 @@ int main(int argc, char** argv) {
     std::cerr << "skarvel: --headless needs --script FILE\n";
     return 2;
   }
+  skarvel::setGameOptions(opts);
   eng::Random::instance().seed(seed);
   eng::Assets::instance().setDir(opts.assetsDir);
 
@@ -76,8 +76,7 @@ int main(int argc, char** argv) {
   if (headless) {
     backend = eng::makeHeadlessBackend();
   } else {
-    std::string model = opts.model.empty() ? eng::realModelName() : opts.model;
-    backend = eng::makeWindowBackend(model.rfind("iPad", 0) == 0);
+    backend = eng::makeWindowBackend(opts);
     if (!backend) {
       std::cerr << "skarvel: no window could be opened (try --headless --script FILE)\n";
       return 1;

@@ -6,18 +6,23 @@ namespace {
 const char* providerName(AdProvider p) { return p == AdProvider::AdMob ? "admob" : "iads"; }
 // A half banner, centred in its slot: small enough to leave the screens' titles and counters readable.
 constexpr double kBannerWidth = 234, kBannerHeight = 30;
+constexpr const char* kBannerChannel = "banners";
 }  // namespace
 
+HouseAds::HouseAds(eng::Engine& e) : engine_(e) {
+  engine_.log.addChannel(kBannerChannel, [this] { return calls_; });
+}
+
+HouseAds::~HouseAds() { engine_.log.removeChannel(kBannerChannel); }
+
 void HouseAds::init(std::string_view adUnitId, AdListener) {
-  engine_.log.banners.push_back(
-      {{"action", "init"}, {"provider", "admob"}, {"adUnitId", std::string(adUnitId)}});
+  calls_.push_back({{"action", "init"}, {"provider", "admob"}, {"adUnitId", std::string(adUnitId)}});
 }
 
 void HouseAds::setCurrentProvider(AdProvider p) { current_ = p; }
 
 void HouseAds::showBanner(double x, double y) {
-  engine_.log.banners.push_back(
-      {{"action", "show"}, {"provider", providerName(current_)}, {"x", x}, {"y", y}});
+  calls_.push_back({{"action", "show"}, {"provider", providerName(current_)}, {"x", x}, {"y", y}});
   if (banner_) banner_->removeSelf();
   banner_ = eng::newGroup();
   banner_->name = "banner";
@@ -33,7 +38,7 @@ void HouseAds::showBanner(double x, double y) {
 }
 
 void HouseAds::hide() {
-  engine_.log.banners.push_back({{"action", "hide"}, {"provider", providerName(current_)}});
+  calls_.push_back({{"action", "hide"}, {"provider", providerName(current_)}});
   if (current_ == AdProvider::AdMob && banner_) {
     banner_->removeSelf();
     banner_.reset();

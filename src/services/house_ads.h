@@ -7,7 +7,11 @@ namespace skarvel::services {
 // The game's own banner, drawn in the slot the screen asks for; no network.
 class HouseAds : public AdNetwork {
  public:
-  explicit HouseAds(eng::Engine& e) : engine_(e) {}
+  // Its banner requests show in the platform log as "banners".
+  explicit HouseAds(eng::Engine& e);
+  ~HouseAds() override;
+  HouseAds(const HouseAds&) = delete;
+  HouseAds& operator=(const HouseAds&) = delete;
   void init(std::string_view adUnitId, AdListener listener) override;
   void setCurrentProvider(AdProvider provider) override;
   void showBanner(double x, double y) override;
@@ -15,6 +19,7 @@ class HouseAds : public AdNetwork {
 
  private:
   eng::Engine& engine_;
+  nlohmann::json calls_ = nlohmann::json::array();
   AdProvider current_ = AdProvider::AdMob;
   eng::GroupPtr banner_;
 };

@@ -11,17 +11,24 @@ namespace skarvel::services {
 namespace {
 constexpr const char* kFile = "leaderboard.json";
 constexpr std::streamsize kMaxBytes = 64 * 1024;
+constexpr const char* kLeaderboardChannel = "leaderboard";
 }  // namespace
 
+LocalLeaderboard::LocalLeaderboard(eng::Engine& e) : engine_(e) {
+  engine_.log.addChannel(kLeaderboardChannel, [this] { return calls_; });
+}
+
+LocalLeaderboard::~LocalLeaderboard() { engine_.log.removeChannel(kLeaderboardChannel); }
+
 void LocalLeaderboard::init(std::string_view service, ServiceCallback onInit) {
-  engine_.log.leaderboard.push_back({{"call", "init"}, {"service", std::string(service)}});
+  calls_.push_back({{"call", "init"}, {"service", std::string(service)}});
   engine_.later([onInit] {
     if (onInit) onInit({});
   });
 }
 
 void LocalLeaderboard::login(bool userInitiated, ServiceCallback onLogin) {
-  engine_.log.leaderboard.push_back({{"call", "login"}, {"userInitiated", userInitiated}});
+  calls_.push_back({{"call", "login"}, {"userInitiated", userInitiated}});
   engine_.later([onLogin] {
     if (onLogin) onLogin({});
   });
@@ -63,8 +70,7 @@ void LocalLeaderboard::store(const std::map<std::string, double>& scores) const 
 }
 
 void LocalLeaderboard::setHighScore(std::string_view leaderboardId, double value, ServiceCallback onPosted) {
-  engine_.log.leaderboard.push_back(
-      {{"call", "setHighScore"}, {"leaderboard", std::string(leaderboardId)}, {"value", value}});
+  calls_.push_back({{"call", "setHighScore"}, {"leaderboard", std::string(leaderboardId)}, {"value", value}});
   lastBoard_ = std::string(leaderboardId);
   auto scores = load();
   // A high score only ever rises, as on the real services.
@@ -78,7 +84,7 @@ void LocalLeaderboard::setHighScore(std::string_view leaderboardId, double value
 }
 
 void LocalLeaderboard::showLeaderboards(LeaderboardScope scope) {
-  engine_.log.leaderboard.push_back(
+  calls_.push_back(
       {{"call", "showLeaderboards"}, {"scope", scope == LeaderboardScope::AllTime ? "alltime" : "default"}});
   auto scores = load();
   std::ostringstream msg;

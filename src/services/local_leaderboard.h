@@ -11,7 +11,11 @@ namespace skarvel::services {
 // as an in-game overlay. Answers come back on a later frame, as a real service's would.
 class LocalLeaderboard : public GameServices {
  public:
-  explicit LocalLeaderboard(eng::Engine& e) : engine_(e) {}
+  // Its calls show in the platform log as "leaderboard".
+  explicit LocalLeaderboard(eng::Engine& e);
+  ~LocalLeaderboard() override;
+  LocalLeaderboard(const LocalLeaderboard&) = delete;
+  LocalLeaderboard& operator=(const LocalLeaderboard&) = delete;
   void init(std::string_view service, ServiceCallback onInit) override;
   void login(bool userInitiated, ServiceCallback onLogin) override;
   void showLeaderboards(LeaderboardScope scope) override;
@@ -22,6 +26,7 @@ class LocalLeaderboard : public GameServices {
  private:
   void store(const std::map<std::string, double>& scores) const;
   eng::Engine& engine_;
+  nlohmann::json calls_ = nlohmann::json::array();
   std::string lastBoard_ = "yourid";
 };
 

@@ -61,7 +61,7 @@ TEST(StartUp, ApplicationStartInitialisesTheGameServiceOnce) {
   test::Harness h;
   auto calls = [&] {
     int n = 0;
-    for (auto& c : h.engine().log.leaderboard) n += c["call"] == "init";
+    for (auto& c : h.engine().log.channel("leaderboard")) n += c["call"] == "init";
     return n;
   };
   EXPECT_EQ(calls(), 0);  // nothing in start-up waits for the event

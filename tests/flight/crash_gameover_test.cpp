@@ -53,8 +53,8 @@ TEST(Crash, JetLeftAloneFallsOntoTheFloorAndCrashesOnce) {
   ASSERT_NE(s.gameOverPanel, nullptr);
   EXPECT_EQ(log.vibrations, 1);
   EXPECT_EQ(log.music.back()["action"], "stop");
-  EXPECT_EQ(log.leaderboard.back()["call"], "setHighScore");
-  EXPECT_EQ(log.leaderboard.back()["value"], 7);
+  EXPECT_EQ(log.channel("leaderboard").back()["call"], "setHighScore");
+  EXPECT_EQ(log.channel("leaderboard").back()["value"], 7);
   EXPECT_TRUE(log.captures.empty());  // no score picture off iOS
 
   // Buttons under the panel, icons over it.

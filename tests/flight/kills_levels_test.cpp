@@ -135,8 +135,8 @@ TEST(LevelComplete, RecordRunToExactly1000PaysTwice) {
     EXPECT_EQ(caption != nullptr, c.paid == 2);
     run.h->frames(30);
     EXPECT_EQ(coins(run), 6250.0 * c.paid);
-    EXPECT_TRUE(run.h->engine().log.leaderboard.empty() ||
-                run.h->engine().log.leaderboard.back()["call"] != "setHighScore");
+    EXPECT_TRUE(run.h->engine().log.channel("leaderboard").empty() ||
+                run.h->engine().log.channel("leaderboard").back()["call"] != "setHighScore");
   }
 }
 

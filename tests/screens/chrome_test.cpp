@@ -43,7 +43,7 @@ TEST(Chrome, EveryScreenBuildsItsOwnFrame) {
     EXPECT_EQ(shown(*h, "leaderboard_btn.png"), f.leaderboard);
     EXPECT_EQ(shown(*h, "get_coins.png"), f.getCoins);
     EXPECT_EQ(shown(*h, "back_btn.png"), f.backTo != nullptr);
-    EXPECT_EQ(h->engine().log.banners.back()["y"], f.bannerY);
+    EXPECT_EQ(h->engine().log.channel("banners").back()["y"], f.bannerY);
 
     // The background lies under everything, the four toggle images over everything.
     auto* view = h->engine().scenes.current()->view.get();
@@ -120,7 +120,7 @@ TEST(Chrome, PressFeedback) {
   EXPECT_DOUBLE_EQ(scaleOf(*h, "leaderboard_btn.png"), 1.1);
   h->touch(TouchPhase::Ended, lb.x, lb.y);
   EXPECT_DOUBLE_EQ(scaleOf(*h, "leaderboard_btn.png"), 1);
-  EXPECT_EQ(h->engine().log.leaderboard.back()["call"], "showLeaderboards");
+  EXPECT_EQ(h->engine().log.channel("leaderboard").back()["call"], "showLeaderboards");
   h->answerAlert(1);
 
   eng::Vec2 gc = h->image("get_coins.png")->screenCentre();

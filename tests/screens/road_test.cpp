@@ -31,7 +31,7 @@ TEST(Road, FreshRecordWalksFromTheJetScreenIntoTheFirstWorld) {
 
   // Each screen asked for its banner as it was built; the loading screen asks for none.
   std::vector<double> ys;
-  for (auto& b : h.engine().log.banners)
+  for (auto& b : h.engine().log.channel("banners"))
     if (b["action"] == "show") ys.push_back(b["y"]);
   ys.resize(4);
   EXPECT_EQ(ys, (std::vector<double>{435, 0, 435, 435}));

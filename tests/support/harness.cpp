@@ -30,11 +30,11 @@ Harness::Harness(HarnessOptions o) {
   eng::Random::instance().seed(o.seed);
   eng::Assets::instance().setDir(SKARVEL_DEFAULT_ASSETS);
   eng::EngineOptions eo;
-  eo.appName = "skarvel";
   eo.assetsDir = SKARVEL_DEFAULT_ASSETS;
   eo.dataDir = dir_;
   eo.platform = o.platform;
   eo.model = o.model;
+  setGameOptions(eo);
   engine_ = std::make_unique<eng::Engine>(eo, eng::makeHeadlessBackend());
   app_ = std::make_unique<App>(*engine_);
   app_->start(o.startScene);

@@ -5,7 +5,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
-#include "engine/core/console.h"
+#include "engine/core/log.h"
 
 namespace eng {
 
@@ -14,36 +14,27 @@ Assets& Assets::instance() {
   return a;
 }
 
-Assets::~Assets() {
-  for (auto& [k, s] : surfaces_) SDL_FreeSurface(s);
-  if (ttfReady_ && TTF_WasInit()) {
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
-  }
-}
-
 void Assets::setDir(std::filesystem::path dir) { dir_ = std::move(dir); }
 
 SDL_Surface* Assets::surface(const std::string& file) {
-  if (auto it = surfaces_.find(file); it != surfaces_.end()) return it->second;
+  if (auto it = surfaces_.find(file); it != surfaces_.end()) return it->second.get();
   if (missing_.count(file)) return nullptr;
   // Names may point into the documents directory (absolute paths) or the assets folder.
   std::filesystem::path p = file;
   if (p.is_relative()) p = dir_ / p;
-  SDL_Surface* raw = IMG_Load(p.string().c_str());
+  SurfacePtr raw(IMG_Load(p.string().c_str()));
   if (!raw) {
-    consoleLine(file.empty() ? std::string("Image not found: a picture with no name was asked for")
-                             : "Image not found: " + file);
+    logWarning(file.empty() ? std::string("Image not found: a picture with no name was asked for")
+                            : "Image not found: " + file);
     missing_[file] = true;
     return nullptr;
   }
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(raw);
+  SurfacePtr s(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
   if (!s) {
     missing_[file] = true;
     return nullptr;
   }
-  surfaces_[file] = s;
-  return s;
+  return (surfaces_[file] = std::move(s)).get();
 }
 
 std::pair<int, int> Assets::imageSize(const std::string& file) {
@@ -52,10 +43,7 @@ std::pair<int, int> Assets::imageSize(const std::string& file) {
 }
 
 void Assets::forget(const std::string& file) {
-  if (auto it = surfaces_.find(file); it != surfaces_.end()) {
-    SDL_FreeSurface(it->second);
-    surfaces_.erase(it);
-  }
+  surfaces_.erase(file);
   missing_.erase(file);
 }
 
@@ -79,8 +67,10 @@ std::string Assets::fontPath(const std::string& family) {
         FcPatternDestroy(match);
       }
       FcPatternDestroy(pat);
+      // Asked once per family at most; letting go keeps fontconfig's caches from outliving the game.
+      FcFini();
     }
-    consoleLine("Font " + family + " not found; using " + (path.empty() ? std::string("no font") : path));
+    logWarning("Font " + family + " not found; using " + (path.empty() ? std::string("no font") : path));
   }
   fontPaths_[family] = path;
   return path;
@@ -89,13 +79,11 @@ std::string Assets::fontPath(const std::string& family) {
 TTF_Font* Assets::font(const std::string& family, int size) {
   if (size < 1) size = 1;
   auto key = std::make_pair(family, size);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
   if (!TTF_WasInit()) TTF_Init();
-  ttfReady_ = true;
   std::string path = fontPath(family);
-  TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
-  fonts_[key] = f;
-  return f;
+  FontPtr f(path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size));
+  return (fonts_[key] = std::move(f)).get();
 }
 
 std::pair<int, int> Assets::textSize(const std::string& family, int size, const std::string& text) {

@@ -4,8 +4,7 @@
 #include <string>
 #include <utility>
 
-struct SDL_Surface;
-typedef struct _TTF_Font TTF_Font;
+#include "engine/assets/sdl_ptr.h"
 
 namespace eng {
 
@@ -14,7 +13,6 @@ namespace eng {
 class Assets {
  public:
   static Assets& instance();
-  ~Assets();
 
   void setDir(std::filesystem::path dir);
   const std::filesystem::path& dir() const { return dir_; }
@@ -35,11 +33,10 @@ class Assets {
  private:
   std::string fontPath(const std::string& family);
   std::filesystem::path dir_ = "assets";
-  std::map<std::string, SDL_Surface*> surfaces_;
+  std::map<std::string, SurfacePtr> surfaces_;
   std::map<std::string, bool> missing_;
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  std::map<std::pair<std::string, int>, FontPtr> fonts_;
   std::map<std::string, std::string> fontPaths_;
-  bool ttfReady_ = false;
 };
 
 }  // namespace eng

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "engine/audio/audio.h"
-#include "engine/core/console.h"
+#include "engine/core/log.h"
 
 namespace eng {
 
@@ -24,13 +24,13 @@ class MixerAudio : public AudioBackend {
   }
   bool loadSound(SoundId id, const std::string& path) override {
     Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-    if (!c) return consoleLine("Sound not loaded: " + path), false;
+    if (!c) return logWarning("Sound not loaded: " + path), false;
     chunks_[id] = c;
     return true;
   }
   bool loadStream(SoundId id, const std::string& path) override {
     Mix_Music* m = Mix_LoadMUS(path.c_str());
-    if (!m) return consoleLine("Music not loaded: " + path), false;
+    if (!m) return logWarning("Music not loaded: " + path), false;
     music_[id] = m;
     return true;
   }
@@ -60,7 +60,7 @@ class MixerAudio : public AudioBackend {
 
 std::unique_ptr<AudioBackend> makeMixerAudio() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    consoleLine(std::string("No sound device; playing silently (") + SDL_GetError() + ")");
+    logWarning(std::string("No sound device; playing silently (") + SDL_GetError() + ")");
     return makeSilentAudio();
   }
   Mix_Init(MIX_INIT_MP3);

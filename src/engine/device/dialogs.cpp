@@ -5,11 +5,7 @@
 
 namespace eng {
 
-namespace {
-constexpr const char* kFont = "Antonio";
-}
-
-Dialogs::Dialogs(Engine& e) : layer(newGroup()), engine_(e) {}
+Dialogs::Dialogs(Engine& e, DialogStyle style) : layer(newGroup()), engine_(e), style_(std::move(style)) {}
 
 void Dialogs::closeUi() {
   while (layer->numChildren()) layer->children().back()->removeSelf();
@@ -17,12 +13,10 @@ void Dialogs::closeUi() {
 
 namespace {
 // Native alerts wrap their message; so does ours, by words, to the panel's width.
-std::vector<std::string> wrap(const std::string& text, double width, int size) {
+std::vector<std::string> wrap(const std::string& text, const std::string& font, double width, int size) {
   std::vector<std::string> lines;
   std::string line, word;
-  auto fits = [&](const std::string& t) {
-    return Assets::instance().textSize(kFont, size, t).first <= width;
-  };
+  auto fits = [&](const std::string& t) { return Assets::instance().textSize(font, size, t).first <= width; };
   auto flushWord = [&] {
     if (word.empty()) return;
     std::string next = line.empty() ? word : line + " " + word;
@@ -52,23 +46,24 @@ void Dialogs::build(const std::string& title, const std::string& message,
                     const std::vector<std::string>& buttons, const std::function<void(int)>& onButton) {
   closeUi();
   auto dim = newRect(400, 240, 800, 480);
-  dim->setFill(0, 0, 0, 140);
+  dim->fill = style_.dim;
   dim->setTouchHandler([](const TouchEvent&) {});
   layer->insert(dim);
   const double w = 460, lineH = 24;
-  auto lines = wrap(message, w - 40, 19);
+  const std::string& font = style_.font;
+  auto lines = wrap(message, font, w - 40, 19);
   double h = 130 + lineH * double(lines.size());
   double top = 240 - h / 2;
   auto panel = newRoundedRect(400, 240, w, h, 14);
-  panel->setFill(242, 242, 247);
-  panel->setStroke(90, 90, 110, 2);
+  panel->fill = style_.panel;
+  panel->setStroke(style_.border.r, style_.border.g, style_.border.b, 2);
   layer->insert(panel);
-  auto t = newText(title, 400, top + 30, kFont, 26);
-  t->setFill(20, 20, 30);
+  auto t = newText(title, 400, top + 30, font, 26);
+  t->fill = style_.title;
   layer->insert(t);
   for (size_t i = 0; i < lines.size(); ++i) {
-    auto m = newText(lines[i], 400, top + 66 + lineH * double(i), kFont, 19);
-    m->setFill(40, 40, 50);
+    auto m = newText(lines[i], 400, top + 66 + lineH * double(i), font, 19);
+    m->fill = style_.message;
     layer->insert(m);
   }
   size_t n = std::max<size_t>(1, buttons.size());
@@ -77,13 +72,15 @@ void Dialogs::build(const std::string& title, const std::string& message,
   for (size_t i = 0; i < buttons.size(); ++i) {
     double bx = 400 - w / 2 + 20 + bw / 2 + double(i) * (bw + 20);
     auto b = newRoundedRect(bx, by, bw, 46, 10);
-    b->setFill(60, 120, 200);
+    b->fill = style_.button;
     int index = int(i) + 1;
     b->setTouchHandler([onButton, index](const TouchEvent& e) {
       if (e.phase == TouchPhase::Ended) onButton(index);
     });
     layer->insert(b);
-    layer->insert(newText(buttons[i], bx, by, kFont, 20));
+    auto label = newText(buttons[i], bx, by, font, 20);
+    label->fill = style_.buttonText;
+    layer->insert(label);
   }
 }
 

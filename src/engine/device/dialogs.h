@@ -19,11 +19,23 @@ struct AlertEvent {
 using AlertCallback = std::function<void(const AlertEvent&)>;
 using ComposerCallback = std::function<void(const std::string& result)>;
 
+// How alerts and popups look; the game passes its own through the engine's options.
+struct DialogStyle {
+  std::string font = "sans";  // a family the assets know, else the system's sans
+  Color dim{0, 0, 0, 140};
+  Color panel{242, 242, 247};
+  Color border{90, 90, 110};
+  Color title{20, 20, 30};
+  Color message{40, 40, 50};
+  Color button{60, 120, 200};
+  Color buttonText{255, 255, 255};
+};
+
 // Native alerts and the share popups, drawn as a modal layer over the game. While one is open only the
 // modal layer takes touches. Both hosts draw it; the headless script may answer it directly.
 class Dialogs {
  public:
-  explicit Dialogs(Engine& e);
+  Dialogs(Engine& e, DialogStyle style);
   GroupPtr layer;
 
   void showAlert(const std::string& title, const std::string& message, std::vector<std::string> buttons,
@@ -50,6 +62,7 @@ class Dialogs {
              const std::function<void(int)>& onButton);
   void closeUi();
   Engine& engine_;
+  DialogStyle style_;
   struct Alert {
     bool open = false;
     std::string title, message;

@@ -11,7 +11,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine/core/console.h"
+#include "engine/assets/sdl_ptr.h"
+#include "engine/core/log.h"
 #include "engine/render/renderer.h"
 
 extern char** environ;
@@ -26,15 +27,11 @@ std::string realModelName() {
   return "Desktop";
 }
 
+// Members go in reverse: the renderer before the SDL renderer it draws with, that before its surface.
 struct Engine::Offscreen {
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* sdl = nullptr;
+  SurfacePtr surface;
+  RendererPtr sdl;
   std::unique_ptr<Renderer> r;
-  ~Offscreen() {
-    r.reset();
-    if (sdl) SDL_DestroyRenderer(sdl);
-    if (surface) SDL_FreeSurface(surface);
-  }
 };
 
 namespace {
@@ -49,9 +46,11 @@ Engine::Engine(EngineOptions opts, std::unique_ptr<Backend> backend)
     : stage(newGroup()),
       scenes(*this),
       overlay(newGroup()),
-      dialogs(*this),
+      dialogs(*this, opts.dialogs),
       audio(backend->makeAudio(), log),
+      opts_(opts),
       backend_(std::move(backend)) {
+  setLogName(opts.appName);
   stage->isRoot = true;
   stage->insert(scenes.layer);
   stage->insert(overlay);
@@ -61,7 +60,7 @@ Engine::Engine(EngineOptions opts, std::unique_ptr<Backend> backend)
   docs_ = opts.dataDir.empty() ? defaultDocs(opts.appName) : opts.dataDir;
   std::error_code ec;
   std::filesystem::create_directories(docs_, ec);
-  if (ec) consoleLine("Cannot create the documents directory " + docs_.string() + ": " + ec.message());
+  if (ec) logError("Cannot create the documents directory " + docs_.string() + ": " + ec.message());
   audio.setDir(opts.assetsDir.string());
 }
 
@@ -127,7 +126,7 @@ bool Engine::openUrl(const std::string& url) {
   std::string lower = url.substr(0, 8);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) {
-    consoleLine("Refused to open a link that is not http or https");
+    logWarning("Refused to open a link that is not http or https");
     return false;
   }
   log.urls.push_back(url);
@@ -135,7 +134,7 @@ bool Engine::openUrl(const std::string& url) {
   pid_t pid;
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-    consoleLine("Could not start xdg-open");
+    logWarning("Could not start xdg-open");
     return false;
   }
   // Reap it without waiting on the game's thread.
@@ -151,11 +150,11 @@ bool Engine::fileExists(const std::string& name) const {
 Renderer& Engine::offscreen() {
   if (!offscreen_) {
     offscreen_ = std::make_unique<Offscreen>();
-    offscreen_->surface = SDL_CreateRGBSurfaceWithFormat(0, int(kContentWidth), int(kContentHeight), 32,
-                                                         SDL_PIXELFORMAT_ARGB8888);
-    offscreen_->sdl = SDL_CreateSoftwareRenderer(offscreen_->surface);
-    SDL_SetRenderDrawBlendMode(offscreen_->sdl, SDL_BLENDMODE_BLEND);
-    offscreen_->r = std::make_unique<Renderer>(offscreen_->sdl);
+    offscreen_->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, int(kContentWidth), int(kContentHeight), 32,
+                                                             SDL_PIXELFORMAT_ARGB8888));
+    offscreen_->sdl.reset(SDL_CreateSoftwareRenderer(offscreen_->surface.get()));
+    SDL_SetRenderDrawBlendMode(offscreen_->sdl.get(), SDL_BLENDMODE_BLEND);
+    offscreen_->r = std::make_unique<Renderer>(offscreen_->sdl.get());
   }
   return *offscreen_->r;
 }
@@ -175,17 +174,16 @@ bool Engine::savePng(const std::filesystem::path& file, int x, int y, int w, int
   } else {
     drawStage(r);
   }
-  SDL_RenderFlush(offscreen_->sdl);
+  SDL_RenderFlush(offscreen_->sdl.get());
   x = std::clamp(x, 0, int(kContentWidth)), y = std::clamp(y, 0, int(kContentHeight));
   w = std::clamp(w, 1, int(kContentWidth) - x), h = std::clamp(h, 1, int(kContentHeight) - y);
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!out) return false;
   SDL_Rect src{x, y, w, h};
-  SDL_SetSurfaceBlendMode(offscreen_->surface, SDL_BLENDMODE_NONE);
-  SDL_BlitSurface(offscreen_->surface, &src, out, nullptr);
-  bool ok = IMG_SavePNG(out, file.string().c_str()) == 0;
-  SDL_FreeSurface(out);
-  if (!ok) consoleLine("Could not write " + file.string() + ": " + SDL_GetError());
+  SDL_SetSurfaceBlendMode(offscreen_->surface.get(), SDL_BLENDMODE_NONE);
+  SDL_BlitSurface(offscreen_->surface.get(), &src, out.get(), nullptr);
+  bool ok = IMG_SavePNG(out.get(), file.string().c_str()) == 0;
+  if (!ok) logError("Could not write " + file.string() + ": " + SDL_GetError());
   return ok;
 }
 

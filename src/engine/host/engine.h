@@ -33,16 +33,21 @@ class Backend {
   virtual void rumble() {}
   virtual bool spawnsProcesses() const { return !headless(); }
 };
-std::unique_ptr<Backend> makeHeadlessBackend();
-std::unique_ptr<Backend> makeWindowBackend(bool letterbox);
-
 struct EngineOptions {
   std::filesystem::path assetsDir = "assets";
   std::filesystem::path dataDir;  // empty: $XDG_DATA_HOME/<app>, else ~/.local/share/<app>
-  std::string appName = "app";
-  std::string platform;  // empty: the real one
+  std::string appName = "app";    // also the name in front of every error and diagnostic line
+  std::string title = "App";      // the window's title
+  std::string platform;           // empty: the real one
   std::string model;
+  // Keep the content's shape in the window, with bars; otherwise it stretches to fill it.
+  bool letterbox = false;
+  DialogStyle dialogs;
 };
+
+std::unique_ptr<Backend> makeHeadlessBackend();
+// Null when no window can be opened.
+std::unique_ptr<Backend> makeWindowBackend(const EngineOptions& opts);
 
 std::string realPlatformName();
 std::string realModelName();
@@ -83,7 +88,8 @@ class Engine {
   // Device.
   const std::string& platformName() const { return platform_; }
   const std::string& modelName() const { return model_; }
-  bool letterbox() const { return model_.rfind("iPad", 0) == 0; }
+  bool letterbox() const { return opts_.letterbox; }
+  const EngineOptions& options() const { return opts_; }
   void vibrate();
   // Only http and https leave the game; the address goes to the opener as one argument, never a shell.
   bool openUrl(const std::string& url);
@@ -98,6 +104,7 @@ class Engine {
  private:
   Renderer& offscreen();
   bool savePng(const std::filesystem::path& file, int x, int y, int w, int h, const DisplayObject* only);
+  EngineOptions opts_;
   std::unique_ptr<Backend> backend_;
   std::string platform_, model_;
   std::filesystem::path docs_;

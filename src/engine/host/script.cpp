@@ -86,13 +86,13 @@ int runScript(Engine& e, const std::filesystem::path& script,
               const std::function<nlohmann::json()>& settings) {
   std::ifstream in(script);
   if (!in) {
-    std::cerr << "skarvel: cannot read script " << script << "\n";
+    std::cerr << e.options().appName << ": cannot read script " << script << "\n";
     return 2;
   }
   std::string line;
   int lineNo = 0;
   auto fail = [&](const std::string& why) {
-    std::cerr << "skarvel: " << script.string() << ":" << lineNo << ": " << why << "\n";
+    std::cerr << e.options().appName << ": " << script.string() << ":" << lineNo << ": " << why << "\n";
     return 2;
   };
   while (std::getline(in, line)) {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/core/console.h"
+#include "engine/assets/sdl_ptr.h"
+#include "engine/core/log.h"
 #include "engine/host/engine.h"
 #include "engine/render/renderer.h"
 
@@ -13,44 +14,38 @@ namespace {
 
 class WindowBackend : public Backend {
  public:
-  explicit WindowBackend(bool letterbox) : letterbox_(letterbox) {
+  explicit WindowBackend(const EngineOptions& opts) : letterbox_(opts.letterbox) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-      consoleLine(std::string("SDL could not start: ") + SDL_GetError());
+      logError(std::string("SDL could not start: ") + SDL_GetError());
       return;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window_ = SDL_CreateWindow("Skarvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(kContentWidth),
-                               int(kContentHeight), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_.reset(SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   int(kContentWidth), int(kContentHeight),
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) {
-      consoleLine(std::string("No window: ") + SDL_GetError());
+      logError(std::string("No window: ") + SDL_GetError());
       return;
     }
-    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+    if (!sdl_)
+      sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
     if (!sdl_) {
-      consoleLine(std::string("No renderer: ") + SDL_GetError());
+      logError(std::string("No renderer: ") + SDL_GetError());
       return;
     }
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    target_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, int(kContentWidth),
-                                int(kContentHeight));
-    renderer_ = std::make_unique<Renderer>(sdl_);
+    SDL_SetRenderDrawBlendMode(sdl_.get(), SDL_BLENDMODE_BLEND);
+    target_.reset(SDL_CreateTexture(sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    int(kContentWidth), int(kContentHeight)));
+    renderer_ = std::make_unique<Renderer>(sdl_.get());
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
-      if (SDL_IsGameController(i) && !pad_) pad_ = SDL_GameControllerOpen(i);
-  }
-  ~WindowBackend() override {
-    renderer_.reset();
-    if (pad_) SDL_GameControllerClose(pad_);
-    if (target_) SDL_DestroyTexture(target_);
-    if (sdl_) SDL_DestroyRenderer(sdl_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
+      if (SDL_IsGameController(i) && !pad_) pad_.reset(SDL_GameControllerOpen(i));
   }
   bool ok() const { return sdl_ && target_; }
   bool headless() const override { return false; }
   std::unique_ptr<AudioBackend> makeAudio() override { return makeMixerAudio(); }
   void rumble() override {
-    if (pad_) SDL_GameControllerRumble(pad_, 0xC000, 0xC000, 300);
+    if (pad_) SDL_GameControllerRumble(pad_.get(), 0xC000, 0xC000, 300);
   }
 
   // Where the 800 x 480 content lies in the window: one factor for letterbox, two for stretch.
@@ -62,7 +57,7 @@ class WindowBackend : public Backend {
   }
   bool toContent(int wx, int wy, double& x, double& y) const {
     int w, h;
-    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowSize(window_.get(), &w, &h);
     SDL_FRect r = contentRect(w, h);
     if (r.w <= 0 || r.h <= 0) return false;
     x = (wx - r.x) * kContentWidth / r.w;
@@ -108,7 +103,7 @@ class WindowBackend : public Backend {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
           int w, h;
-          SDL_GetWindowSize(window_, &w, &h);
+          SDL_GetWindowSize(window_.get(), &w, &h);
           if (!toContent(int(ev.tfinger.x * w), int(ev.tfinger.y * h), x, y)) break;
           int id = fingerId(ev.tfinger.fingerId);
           TouchPhase p = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
@@ -119,7 +114,7 @@ class WindowBackend : public Backend {
           break;
         }
         case SDL_CONTROLLERDEVICEADDED:
-          if (!pad_) pad_ = SDL_GameControllerOpen(ev.cdevice.which);
+          if (!pad_) pad_.reset(SDL_GameControllerOpen(ev.cdevice.which));
           break;
         default:
           break;
@@ -129,25 +124,30 @@ class WindowBackend : public Backend {
   }
 
   void present(Engine& e) override {
-    SDL_SetRenderTarget(sdl_, target_);
+    SDL_Renderer* r = sdl_.get();
+    SDL_SetRenderTarget(r, target_.get());
     e.drawStage(*renderer_);
     renderer_->trimText();
-    SDL_SetRenderTarget(sdl_, nullptr);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
     int w, h;
-    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    SDL_GetRendererOutputSize(r, &w, &h);
     SDL_FRect dst = contentRect(w, h);
-    SDL_RenderCopyF(sdl_, target_, nullptr, &dst);
-    SDL_RenderPresent(sdl_);
+    SDL_RenderCopyF(r, target_.get(), nullptr, &dst);
+    SDL_RenderPresent(r);
   }
 
  private:
+  // Members go in reverse order, so SDL itself quits last, after everything it made.
+  struct SdlQuit {
+    ~SdlQuit() { SDL_Quit(); }
+  } quit_;
   bool letterbox_;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* sdl_ = nullptr;
-  SDL_Texture* target_ = nullptr;
-  SDL_GameController* pad_ = nullptr;
+  WindowPtr window_;
+  RendererPtr sdl_;
+  TexturePtr target_;
+  ControllerPtr pad_;
   std::unique_ptr<Renderer> renderer_;
   std::map<SDL_FingerID, int> fingers_;
   bool mouseDown_ = false;
@@ -155,8 +155,8 @@ class WindowBackend : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> makeWindowBackend(bool letterbox) {
-  auto b = std::make_unique<WindowBackend>(letterbox);
+std::unique_ptr<Backend> makeWindowBackend(const EngineOptions& opts) {
+  auto b = std::make_unique<WindowBackend>(opts);
   if (!b->ok()) return nullptr;
   return b;
 }

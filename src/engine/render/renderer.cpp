@@ -47,29 +47,16 @@ std::vector<Vec2> circlePath(double cx, double cy, double r) {
 }
 }  // namespace
 
-Renderer::~Renderer() {
-  for (auto& [k, t] : textures_)
-    if (t.t) SDL_DestroyTexture(t.t);
-  for (auto& [k, t] : texts_)
-    if (t.tex.t) SDL_DestroyTexture(t.tex.t);
-}
-
 void Renderer::clear(Color c) {
   SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(r_);
 }
 
-void Renderer::forget(const std::string& file) {
-  if (auto it = textures_.find(file); it != textures_.end()) {
-    if (it->second.t) SDL_DestroyTexture(it->second.t);
-    textures_.erase(it);
-  }
-}
+void Renderer::forget(const std::string& file) { textures_.erase(file); }
 
 void Renderer::trimText() {
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (!it->second.used) {
-      if (it->second.tex.t) SDL_DestroyTexture(it->second.tex.t);
       it = texts_.erase(it);
     } else {
       it->second.used = false;
@@ -83,14 +70,14 @@ SDL_Texture* Renderer::texture(const std::string& file, int& w, int& h) {
   if (it == textures_.end()) {
     Tex t;
     if (SDL_Surface* s = Assets::instance().surface(file)) {
-      t.t = SDL_CreateTextureFromSurface(r_, s);
-      if (t.t) SDL_SetTextureBlendMode(t.t, SDL_BLENDMODE_BLEND);
+      t.t.reset(SDL_CreateTextureFromSurface(r_, s));
+      if (t.t) SDL_SetTextureBlendMode(t.t.get(), SDL_BLENDMODE_BLEND);
       t.w = s->w, t.h = s->h;
     }
-    it = textures_.emplace(file, t).first;
+    it = textures_.emplace(file, std::move(t)).first;
   }
   w = it->second.w, h = it->second.h;
-  return it->second.t;
+  return it->second.t.get();
 }
 
 SDL_Texture* Renderer::textTexture(const Text& t, Color c, int& w, int& h) {
@@ -102,18 +89,17 @@ SDL_Texture* Renderer::textTexture(const Text& t, Color c, int& w, int& h) {
     TTF_Font* f = Assets::instance().font(t.font(), std::get<2>(key));
     if (f && !t.text().empty()) {
       SDL_Color col{c.r, c.g, c.b, 255};
-      if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, t.text().c_str(), col)) {
-        tt.tex.t = SDL_CreateTextureFromSurface(r_, s);
-        if (tt.tex.t) SDL_SetTextureBlendMode(tt.tex.t, SDL_BLENDMODE_BLEND);
+      if (SurfacePtr s{TTF_RenderUTF8_Blended(f, t.text().c_str(), col)}) {
+        tt.tex.t.reset(SDL_CreateTextureFromSurface(r_, s.get()));
+        if (tt.tex.t) SDL_SetTextureBlendMode(tt.tex.t.get(), SDL_BLENDMODE_BLEND);
         tt.tex.w = s->w, tt.tex.h = s->h;
-        SDL_FreeSurface(s);
       }
     }
-    it = texts_.emplace(key, tt).first;
+    it = texts_.emplace(key, std::move(tt)).first;
   }
   it->second.used = true;
   w = it->second.tex.w, h = it->second.tex.h;
-  return it->second.tex.t;
+  return it->second.tex.t.get();
 }
 
 void Renderer::quad(SDL_Texture* tex, const Affine& m, double x0, double y0, double x1, double y1, double u0,

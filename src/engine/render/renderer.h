@@ -3,12 +3,9 @@
 #include <string>
 #include <tuple>
 
+#include "engine/assets/sdl_ptr.h"
 #include "engine/core/geometry.h"
 #include "engine/display/display_object.h"
-
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Surface;
 
 namespace eng {
 
@@ -17,7 +14,6 @@ namespace eng {
 class Renderer {
  public:
   explicit Renderer(SDL_Renderer* r) : r_(r) {}
-  ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
@@ -40,7 +36,7 @@ class Renderer {
 
   SDL_Renderer* r_;
   struct Tex {
-    SDL_Texture* t = nullptr;
+    TexturePtr t;
     int w = 0, h = 0;
   };
   std::map<std::string, Tex> textures_;

@@ -1,6 +1,6 @@
 #include "engine/scene/scene_manager.h"
 
-#include "engine/core/console.h"
+#include "engine/core/log.h"
 #include "engine/host/engine.h"
 
 namespace eng {
@@ -47,7 +47,7 @@ std::vector<std::string> SceneManager::names() const {
 
 void SceneManager::gotoScene(const std::string& name) {
   if (!has(name)) {
-    consoleLine("No scene named " + name);
+    logWarning("No scene named " + name);
     return;
   }
   pending_ = name;
