@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/display/display_object.h"
@@ -152,7 +153,9 @@ void PhysicsWorld::sweep() {
 }
 
 void PhysicsWorld::step(double dt) {
+  auto t0 = std::chrono::steady_clock::now();
   world_->Step(float(dt), 8, 3);
+  stepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   // Apply what the contact handlers asked for, in the order they asked.
   while (!deferred_.empty()) {
     auto work = std::move(deferred_);

@@ -108,6 +108,8 @@ class PhysicsWorld {
   // Runs fn now, or right after the step when called from inside one.
   void whenUnlocked(std::function<void()> fn);
   size_t bodyCount() const { return bodies_.size(); }
+  // Wall time spent inside Box2D's own step so far, contact handlers included (for profiling).
+  double stepSeconds() const { return stepSeconds_; }
 
  private:
   friend class Body;
@@ -119,6 +121,7 @@ class PhysicsWorld {
   std::unique_ptr<class ContactRelay> relay_;
   std::vector<std::unique_ptr<Body>> bodies_;
   std::vector<std::function<void()>> deferred_;
+  double stepSeconds_ = 0;
 };
 
 }  // namespace eng
