@@ -3,7 +3,10 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
-.PHONY: all setup build play test test-plain test-asan bench format clean
+.PHONY: all setup build play test test-plain test-asan bench fuzz format clean
+
+# Leaks of system libraries that are not ours to free (see the file).
+LSAN_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/sanitizers/lsan.supp:print_suppressions=0
 
 all: build
 
@@ -34,11 +37,15 @@ test-plain: build
 
 test-asan: setup $(ASAN_BUILD)/build.ninja
 	@ninja -C $(ASAN_BUILD) --quiet
-	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(LSAN_ENV) \
 	  ctest --output-on-failure -j $(JOBS) --timeout 300
 
 bench: build
 	@$(BUILD)/bench/skarvel_bench
+
+# Each libFuzzer target for FUZZ_SECONDS (default 60) over its corpus in fuzz/corpus.
+fuzz: setup
+	@$(LSAN_ENV) fuzz/run.sh
 
 format:
 	@find src tests tools bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -36,14 +36,16 @@ void BM_SettingsSave(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsSave)->ArgName("sync")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Arg: keys in the file beyond the default record; 50,000 of them make a file of about 1 MB, under the cap.
 void BM_SettingsLoad(benchmark::State& state) {
   const fs::path dir = benchDir("load");
   Store store(dir);
   store.record() = defaultRecord();
+  for (int i = 0; i < state.range(0); ++i) store.record().set("k" + std::to_string(i), i);
   store.save();
   for (auto _ : state) benchmark::DoNotOptimize(store.load());
   fs::remove_all(dir);
 }
-BENCHMARK(BM_SettingsLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettingsLoad)->ArgName("extra_keys")->Arg(0)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

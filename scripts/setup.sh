@@ -7,7 +7,8 @@ pkgs=(cmake ninja-build g++ pkg-config make
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       libbox2d-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
       libcairo2-dev libmp3lame-dev libfontconfig-dev libfreetype-dev
-      xvfb xauth)
+      xvfb xauth
+      clang libclang-rt-dev llvm)
 # Node may come from elsewhere than Debian (NodeSource ships npm inside nodejs); any npm will do.
 command -v npm >/dev/null || pkgs+=(nodejs npm)
 missing=()

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace skarvel::settings {
 
@@ -21,6 +22,10 @@ class Record {
 
   // A record holding the object as it is; nullopt unless json is an object.
   static std::optional<Record> fromJson(Json json);
+
+  // Parses JSON text in time linear in its size (the library's ordered objects look every key up one by
+  // one); a duplicate key keeps its first place and its last value. A discarded value when it is no JSON.
+  static Json parse(std::string_view text);
 
   bool has(std::string_view key) const;
   std::size_t size() const { return values_.size(); }
@@ -58,7 +63,17 @@ class Record {
   friend bool operator==(const Record& a, const Record& b) { return a.values_ == b.values_; }
 
  private:
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // Key to place in values_, so reads and writes stay constant-time however many keys a file brings.
+  using Index = std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>>;
+
+  Json& slot(std::string_view key);
+
   Json values_ = Json::object();
+  Index index_;
 };
 
 }  // namespace skarvel::settings

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/core/console.h"
+#include "settings/checked.h"
 #include "settings/defaults.h"
 
 namespace skarvel::settings {
@@ -65,9 +66,11 @@ bool writeAll(int fd, const std::string& data) {
 }
 
 // Writes text to temp, then renames it over file. Returns what failed, or nullopt.
-std::optional<std::string> replaceFile(const std::filesystem::path& temp, const std::filesystem::path& file,
-                                       const std::string& text, bool sync) {
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+std::optional<std::string> replaceFile(const Store::OpenFile& openFile, const std::filesystem::path& temp,
+                                       const std::filesystem::path& file, const std::string& text,
+                                       bool sync) {
+  // No following a link planted where the temporary file goes.
+  int fd = openFile(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return "cannot create " + temp.filename().string() + ": " + errnoText(errno);
   std::optional<std::string> failure;
   if (!writeAll(fd, text)) {
@@ -87,10 +90,25 @@ std::optional<std::string> replaceFile(const std::filesystem::path& temp, const 
 std::optional<std::string> serialize(const Record& record) {
   try {
     // Replace bad UTF-8 rather than throw: a string the game set must not stop the save.
-    return record.json().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    const auto replace = nlohmann::ordered_json::error_handler_t::replace;
+    std::string text = record.json().dump(2, ' ', false, replace) + "\n";
+    // Indenting can swell a long list kept from a file past the size the next start accepts.
+    if (text.size() > kMaxSettingsBytes) text = record.json().dump(-1, ' ', false, replace) + "\n";
+    return text;
   } catch (const std::exception&) {
     return std::nullopt;
   }
+}
+
+std::filesystem::path tempBeside(const std::filesystem::path& file) {
+  std::filesystem::path temp = file;
+  temp += ".tmp";
+  return temp;
+}
+
+bool isLink(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec));
 }
 
 }  // namespace
@@ -98,19 +116,45 @@ std::optional<std::string> serialize(const Record& record) {
 Store::Store(std::filesystem::path documentsDir)
     : dir_(std::move(documentsDir)),
       file_(dir_ / kSettingsFileName),
-      temp_(dir_ / (std::string(kSettingsFileName) + ".tmp")),
-      syncOnSave_(kSyncOnSave) {}
+      temp_(tempBeside(file_)),
+      syncOnSave_(kSyncOnSave),
+      open_([](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }) {}
+
+std::filesystem::path Store::writeTarget() const {
+  std::filesystem::path p = file_;
+  // A bounded walk: a loop of links is left to the load, which keeps it aside.
+  for (int hop = 0; hop < 40 && isLink(p); ++hop) {
+    std::error_code ec;
+    std::filesystem::path next = std::filesystem::read_symlink(p, ec);
+    if (ec) return p;
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+  return isLink(p) ? file_ : p;
+}
+
+void Store::removeStaleTemp() {
+  // A save killed between creating the temporary file and the rename leaves it; nothing else writes it.
+  for (const std::filesystem::path& temp : {temp_, tempBeside(writeTarget())}) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(temp, ec)) && !isLink(temp))
+      continue;
+    if (::unlink(temp.c_str()) == 0)
+      eng::consoleLine("Removed a stale " + temp.filename().string() + " left by an interrupted save");
+  }
+}
 
 void Store::bootstrap() {
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);  // phones always have it; a fresh desktop may not
+  removeStaleTemp();
+  forgetReportedReads();
 
   // Only a path that holds nothing is created: an existing file we cannot read is never replaced here.
   const bool exists = std::filesystem::exists(std::filesystem::symlink_status(file_, ec));
   if (!exists) {
     // Written whole through the temporary file, so no empty file is left if we die right here.
     std::optional<std::string> text = serialize(defaultRecord());
-    if (text && !replaceFile(temp_, file_, *text, syncOnSave_)) {
+    if (text && !replaceFile(open_, temp_, file_, *text, syncOnSave_)) {
       eng::consoleLine("Created new myGameSettings");
     } else {
       eng::consoleLine("Create file failed!");
@@ -122,8 +166,12 @@ void Store::bootstrap() {
 
 bool Store::save() {
   std::optional<std::string> text = serialize(record_);
+  // Through a link to its target, with the temporary file beside the target, so the link stays a link and
+  // the rename stays within one directory.
+  const std::filesystem::path target = writeTarget();
   std::optional<std::string> failure =
-      text ? replaceFile(temp_, file_, *text, syncOnSave_) : std::optional<std::string>("cannot serialize");
+      text ? replaceFile(open_, tempBeside(target), target, *text, syncOnSave_)
+           : std::optional<std::string>("cannot serialize");
   if (failure) {
     eng::consoleLine("Save myGameSettings failed: " + *failure);
     return false;
@@ -133,7 +181,7 @@ bool Store::save() {
 
 std::optional<Record> Store::load() {
   // Non-blocking so that a FIFO in its place cannot hang the start.
-  int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  int fd = open_(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
     keepAside("cannot be read (" + errnoText(errno) + ")");
@@ -169,19 +217,32 @@ std::optional<Record> Store::load() {
     return std::nullopt;
   }
   text.resize(got);
-  if (nestingDepth(text) > kMaxNesting) {
-    keepAside("is nested too deeply");
+  std::string why;
+  std::optional<Record> record = parseText(text, why);
+  if (!record) keepAside(why);
+  return record;
+}
+
+std::optional<Record> Store::parseText(std::string_view text, std::string& why) {
+  if (text.size() > kMaxSettingsBytes) {
+    why = "is larger than 1 MiB";
     return std::nullopt;
   }
-  auto json = Record::Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (nestingDepth(text) > kMaxNesting) {
+    why = "is nested too deeply";
+    return std::nullopt;
+  }
+  Record::Json json = Record::parse(text);
   if (json.is_discarded()) {
-    keepAside("is not valid JSON");
+    why = "is not valid JSON";
     return std::nullopt;
   }
   std::optional<Record> record = Record::fromJson(std::move(json));
-  if (!record) keepAside("is not a JSON object");
+  if (!record) why = "is not a JSON object";
   return record;
 }
+
+std::optional<std::string> Store::text(const Record& record) { return serialize(record); }
 
 std::filesystem::path Store::freeBackupPath() const {
   std::error_code ec;

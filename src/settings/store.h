@@ -1,8 +1,12 @@
 #pragma once
+#include <sys/types.h>
+
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "settings/record.h"
 
@@ -30,6 +34,11 @@ class Store {
   // so that the next save cannot overwrite it.
   std::optional<Record> load();
 
+  // The record a file's text holds, or nullopt with why set to the reason the file is kept aside.
+  static std::optional<Record> parseText(std::string_view text, std::string& why);
+  // The text a save writes for record; nullopt when it cannot be written.
+  static std::optional<std::string> text(const Record& record);
+
   Record& record() { return record_; }
   const Record& record() const { return record_; }
 
@@ -40,14 +49,24 @@ class Store {
   // For the benchmark: sync the data before the rename.
   void setSyncOnSave(bool sync) { syncOnSave_ = sync; }
 
+  // How the store opens files, as open(2) does; tests swap it to fail an open the way a file of another
+  // user would, which they cannot arrange otherwise when they run as root.
+  using OpenFile = std::function<int(const char* path, int flags, mode_t mode)>;
+  void setOpenFile(OpenFile open) { open_ = std::move(open); }
+
+  // The file that a save replaces: the settings file, or the end of the links it is.
+  std::filesystem::path writeTarget() const;
+
  private:
   void keepAside(const std::string& reason);
+  void removeStaleTemp();
 
   std::filesystem::path dir_;
   std::filesystem::path file_;
   std::filesystem::path temp_;
   Record record_;
   bool syncOnSave_;
+  OpenFile open_;
 };
 
 }  // namespace skarvel::settings

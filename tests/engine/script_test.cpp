@@ -1,3 +1,5 @@
+#include "engine/host/script.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -33,10 +35,20 @@ TEST(Script, AnswersAnAlertAndDumpsTheState) {
 TEST(Script, ABadCommandFailsWithoutCrashing) {
   test::Harness h;
   auto script = h.dataDir() / "bad.txt";
-  for (const char* body : {"fly 3\n", "touch sideways 1 2\n", "alert 1\n", "frames\n"}) {
-    std::ofstream(script) << body;
+  for (const char* body : {"fly 3\n", "touch sideways 1 2\n", "alert 1\n", "frames\n", "frames 1e23\n",
+                           "wait 1e300\n", "frames -1\n", "wait -0.5\n", "frames nan\n", "frames 1e400\n",
+                           "frames 3 4\n", "touch began 1 2 x\n"}) {
+    std::ofstream(script) << "frames 1\n" << body;
     EXPECT_EQ(eng::runScript(h.engine(), script, [] { return nlohmann::json::object(); }), 2) << body;
   }
+  // Counts are read before anything runs, so a bad one never spins the clock.
+  EXPECT_EQ(h.engine().clock.frame(), 12u);
+  EXPECT_EQ(eng::parseScriptLine("frames 1e23").error, "frames needs a number from 0 to 2147483647");
+  EXPECT_EQ(eng::parseScriptLine("frames 2147483647").frames, 2147483647L);
+  EXPECT_EQ(eng::parseScriptLine("wait 100").frames, 6);
+  // Something that is not a file is no script, not an empty one.
+  EXPECT_EQ(eng::runScript(h.engine(), h.dataDir(), [] { return nlohmann::json::object(); }), 2);
+  EXPECT_EQ(eng::runScript(h.engine(), h.dataDir() / "none.txt", [] { return nlohmann::json::object(); }), 2);
 }
 
 }  // namespace

@@ -140,5 +140,30 @@ TEST(Record, SetReplacesInPlaceAndAppendsNewKeys) {
   EXPECT_TRUE(r.find("a")->is_number_integer());
 }
 
+// The linear parser must agree with the library's own, duplicates and nesting included.
+TEST(Record, ParseAgreesWithTheLibrary) {
+  for (const char* text : {
+           R"({})",
+           R"({"a": 1, "b": [1, {"c": null, "c": 2}, "x"], "a": "again", "d": {"e": {"f": [true, false]}}})",
+           R"({"k": 1.5e300, "u": 18446744073709551615, "n": -9223372036854775808, "s": "\u00e9\n"})",
+           R"([{"a": 1}, {"a": 2, "a": 3}])",
+           R"("just text")",
+           R"(  {"z": 0, "y": 1, "x": 2}  )",
+       }) {
+    SCOPED_TRACE(text);
+    const Json expected = Json::parse(text);
+    const Json got = Record::parse(text);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(got.dump(), expected.dump());  // same key order
+  }
+  for (const char* text : {"", "{", R"({"a": 1,})", R"({"a" 1})", "[1] [2]", R"({"a": 1e400})", "nul"}) {
+    EXPECT_TRUE(Record::parse(text).is_discarded()) << text;
+  }
+  // A duplicate key keeps its first place and its last value, and reads find that value.
+  const Record r = *Record::fromJson(Record::parse(R"({"a": 1, "b": 2, "a": 3})"));
+  EXPECT_EQ(r.json().dump(), R"({"a":3,"b":2})");
+  EXPECT_EQ(r.number("a"), 3);
+}
+
 }  // namespace
 }  // namespace skarvel::settings

@@ -1,11 +1,13 @@
 #include "settings/store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -211,6 +213,24 @@ TEST_F(StoreTest, SizeLimitIsOneMebibyte) {
   EXPECT_TRUE(fs::exists(dir_ / "myGameSettings.json.bad"));
 }
 
+TEST_F(StoreTest, WhatLoadsStillLoadsAfterASave) {
+  // A long list kept from the file: indented one item a line it would pass the size limit.
+  std::string text = R"({"Coin": 3, "list": [0)";
+  while (text.size() < kMaxSettingsBytes / 3) text += ",0";  // past 1 MiB once indented
+  text += "]}";
+  writeFile(file(), text);
+  Store store(dir_);
+  store.bootstrap();
+  ASSERT_EQ(store.record().numberOr("Coin", 0), 3);
+  store.record().set("Coin", 4);
+  ASSERT_TRUE(store.save());
+  EXPECT_LE(fs::file_size(file()), kMaxSettingsBytes);
+  Store again(dir_);
+  again.bootstrap();
+  EXPECT_EQ(again.record(), store.record());
+  EXPECT_TRUE(takeLines().empty());
+}
+
 TEST_F(StoreTest, SomethingElseInTheFilesPlaceIsMovedAsideIntact) {
   fs::create_directories(file() / "inside");
   Store store(dir_);
@@ -222,15 +242,78 @@ TEST_F(StoreTest, SomethingElseInTheFilesPlaceIsMovedAsideIntact) {
 }
 
 TEST_F(StoreTest, FileThatCannotBeOpenedIsNeverEmptied) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its mode";
   const std::string text = R"({"Coin": 99999})";
   writeFile(file(), text);
-  fs::permissions(file(), fs::perms::none);
+  Store store(dir_);
+  // What another user's file gives, which root never sees from the mode bits.
+  store.setOpenFile([&](const char* path, int flags, mode_t mode) {
+    if (fs::path(path) == file() && (flags & O_ACCMODE) == O_RDONLY) {
+      errno = EACCES;
+      return -1;
+    }
+    return ::open(path, flags, mode);
+  });
+  store.bootstrap();
+  const std::vector<std::string> lines = takeLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("cannot be read (Permission denied); kept it as myGameSettings.json.bad"),
+            std::string::npos)
+      << lines[0];
+  EXPECT_EQ(store.record(), defaultRecord());
+  EXPECT_TRUE(store.save());
+  EXPECT_EQ(readFile(dir_ / "myGameSettings.json.bad"), text);
+}
+
+TEST_F(StoreTest, StaleTemporaryFileIsRemovedAtStart) {
+  const std::string text = R"({"Coin": 7})";
+  writeFile(file(), text);
+  writeFile(dir_ / "myGameSettings.json.tmp", R"({"Coin": 8, "torn)");
   Store store(dir_);
   store.bootstrap();
-  EXPECT_EQ(takeLines().size(), 1u);
-  fs::permissions(dir_ / "myGameSettings.json.bad", fs::perms::owner_read);
-  EXPECT_EQ(readFile(dir_ / "myGameSettings.json.bad"), text);
+  EXPECT_EQ(takeLines(),
+            std::vector<std::string>{"Removed a stale myGameSettings.json.tmp left by an interrupted save"});
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "myGameSettings.json.tmp")));
+  EXPECT_EQ(store.record().numberOr("Coin", 0), 7);
+  EXPECT_EQ(readFile(file()), text);
+}
+
+TEST_F(StoreTest, LinkedSettingsFileIsSavedThroughToItsTarget) {
+  // A relative link to a file in another directory, the way a player syncing the file would set it up.
+  const fs::path elsewhere = dir_ / "synced";
+  fs::create_directories(elsewhere);
+  writeFile(elsewhere / "real.json", R"({"Coin": 5})");
+  fs::create_symlink(fs::path("synced") / "real.json", file());
+
+  Store store(dir_);
+  store.bootstrap();
+  EXPECT_TRUE(takeLines().empty());
+  EXPECT_EQ(store.record().numberOr("Coin", 0), 5);
+  EXPECT_EQ(store.writeTarget(), elsewhere / "real.json");
+
+  store.record().set("Coin", 6);
+  ASSERT_TRUE(store.save());
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file())));
+  EXPECT_EQ(Json::parse(readFile(elsewhere / "real.json")), Json::parse(R"({"Coin": 6})"));
+  EXPECT_FALSE(fs::exists(elsewhere / "real.json.tmp"));
+  EXPECT_FALSE(fs::exists(dir_ / "myGameSettings.json.tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
+}
+
+TEST_F(StoreTest, FileOfManyKeysLoadsWholeAndInOrder) {
+  // Far more keys than the game has: the parse must stay linear (see BM_SettingsLoad) and lose nothing.
+  std::string text = "{";
+  for (int i = 0; i < 50000; ++i)
+    text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  text += "}";
+  writeFile(file(), text);
+  Store store(dir_);
+  store.bootstrap();
+  const Record& r = store.record();
+  ASSERT_EQ(r.size(), 50000u);
+  EXPECT_EQ(r.json().begin().key(), "k0");
+  EXPECT_EQ((--r.json().end()).key(), "k49999");
+  EXPECT_EQ(r.numberOr("k31415", -1), 31415);
+  EXPECT_TRUE(takeLines().empty());
 }
 
 // A writer killed at any moment leaves either the old record or the new one, never a torn file.

@@ -1,5 +1,10 @@
 #include "engine/audio/audio.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/core/log.h"
 #include "engine/device/platform_log.h"
 
 namespace eng {
@@ -19,19 +24,25 @@ const std::string kNone;
 
 std::unique_ptr<AudioBackend> makeSilentAudio() { return std::make_unique<SilentAudio>(); }
 
-SoundId Audio::loadSound(const std::string& file) {
+SoundId Audio::load(const std::string& file, bool stream) {
   SoundId id = SoundId(sounds_.size());
-  sounds_.push_back({file, false});
-  backend_->loadSound(id, dir_ + "/" + file);
+  const std::string path = dir_ + "/" + file;
+  // Checked here so the silent back end reports it too; the sound then just does not play.
+  std::error_code ec;
+  const bool there = std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), R_OK) == 0;
+  if (!there) {
+    bool reported = false;
+    for (const Entry& e : sounds_) reported = reported || (e.file == file && e.missing);
+    if (!reported) logWarning("Sound not found: " + path + "; playing on without it");
+  }
+  sounds_.push_back({file, stream, !there});
+  if (there) stream ? backend_->loadStream(id, path) : backend_->loadSound(id, path);
   return id;
 }
 
-SoundId Audio::loadStream(const std::string& file) {
-  SoundId id = SoundId(sounds_.size());
-  sounds_.push_back({file, true});
-  backend_->loadStream(id, dir_ + "/" + file);
-  return id;
-}
+SoundId Audio::loadSound(const std::string& file) { return load(file, false); }
+
+SoundId Audio::loadStream(const std::string& file) { return load(file, true); }
 
 const std::string& Audio::fileOf(SoundId id) const {
   return id >= 0 && size_t(id) < sounds_.size() ? sounds_[id].file : kNone;
@@ -48,7 +59,7 @@ void Audio::play(SoundId id, const PlayOptions& o) {
                           {"fadein", o.fadeInMs}});
   else
     log_.effects.push_back(e.file);
-  backend_->play(id, o);
+  if (!e.missing) backend_->play(id, o);
 }
 
 void Audio::pause(int channel) {

@@ -34,6 +34,7 @@ class Audio {
  public:
   Audio(std::unique_ptr<AudioBackend> b, PlatformLog& log) : backend_(std::move(b)), log_(log) {}
   void setDir(std::string dir) { dir_ = std::move(dir); }
+  // A file that is not there prints one console line and the sound plays silently.
   SoundId loadSound(const std::string& file);
   SoundId loadStream(const std::string& file);
   void play(SoundId id, const PlayOptions& o = {});
@@ -46,7 +47,9 @@ class Audio {
   struct Entry {
     std::string file;
     bool stream;
+    bool missing;  // not on disk at load: one console line, then silence
   };
+  SoundId load(const std::string& file, bool stream);
   std::unique_ptr<AudioBackend> backend_;
   PlatformLog& log_;
   std::string dir_ = "assets";

@@ -1,4 +1,7 @@
+#include "engine/host/script.h"
+
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -46,20 +49,6 @@ nlohmann::json objectJson(const DisplayObject& o) {
   return j;
 }
 
-bool parsePhase(const std::string& s, TouchPhase& p) {
-  if (s == "began")
-    p = TouchPhase::Began;
-  else if (s == "moved")
-    p = TouchPhase::Moved;
-  else if (s == "ended")
-    p = TouchPhase::Ended;
-  else if (s == "cancelled")
-    p = TouchPhase::Cancelled;
-  else
-    return false;
-  return true;
-}
-
 }  // namespace
 
 nlohmann::json dumpState(Engine& e, const nlohmann::json& settings) {
@@ -84,8 +73,14 @@ nlohmann::json dumpState(Engine& e, const nlohmann::json& settings) {
 
 int runScript(Engine& e, const std::filesystem::path& script,
               const std::function<nlohmann::json()>& settings) {
-  std::ifstream in(script);
-  if (!in) {
+  // A directory opens as a stream that reads nothing, so it would pass for an empty script; a pipe is fine.
+  std::error_code ec;
+  const auto type = std::filesystem::status(script, ec).type();
+  const bool readable =
+      type == std::filesystem::file_type::regular || type == std::filesystem::file_type::fifo;
+  std::ifstream in;
+  if (readable) in.open(script);
+  if (!in.is_open()) {
     std::cerr << e.options().appName << ": cannot read script " << script << "\n";
     return 2;
   }
@@ -97,62 +92,48 @@ int runScript(Engine& e, const std::filesystem::path& script,
   };
   while (std::getline(in, line)) {
     ++lineNo;
-    if (auto h = line.find('#'); h != std::string::npos) line.resize(h);
-    std::istringstream ss(line);
-    std::string cmd;
-    if (!(ss >> cmd)) continue;
-    if (cmd == "frames" || cmd == "wait") {
-      double n;
-      if (!(ss >> n) || n < 0) return fail(cmd + " needs a number");
-      long count = cmd == "frames" ? long(n) : long(std::ceil(n / kFrameMs - 1e-9));
-      for (long i = 0; i < count; ++i) e.frame();
-    } else if (cmd == "touch") {
-      std::string ph;
-      double x, y;
-      int id = 1;
-      TouchPhase p;
-      if (!(ss >> ph >> x >> y) || !parsePhase(ph, p)) return fail("touch PHASE X Y [ID]");
-      ss >> id;
-      e.touch(p, x, y, id);
-    } else if (cmd == "tap") {
-      double x, y;
-      if (!(ss >> x >> y)) return fail("tap X Y");
-      e.touch(TouchPhase::Began, x, y, 1);
-      e.touch(TouchPhase::Ended, x, y, 1);
-    } else if (cmd == "wheel") {
-      double x, y, dy;
-      if (!(ss >> x >> y >> dy)) return fail("wheel X Y STEPS");
-      e.wheel(x, y, 0, dy);
-    } else if (cmd == "alert") {
-      std::string what;
-      if (!(ss >> what)) return fail("alert N | alert dismiss");
-      if (what == "dismiss") {
+    const ScriptLine l = parseScriptLine(line);
+    if (!l.error.empty()) return fail(l.error);
+    switch (l.op) {
+      case ScriptOp::Skip:
+        break;
+      case ScriptOp::Frames:
+        for (long i = 0; i < l.frames; ++i) e.frame();
+        break;
+      case ScriptOp::Touch:
+        e.touch(l.phase, l.x, l.y, l.id);
+        break;
+      case ScriptOp::Tap:
+        e.touch(TouchPhase::Began, l.x, l.y, 1);
+        e.touch(TouchPhase::Ended, l.x, l.y, 1);
+        break;
+      case ScriptOp::Wheel:
+        e.wheel(l.x, l.y, 0, l.dy);
+        break;
+      case ScriptOp::AlertDismiss:
         if (!e.dialogs.dismissAlert()) return fail("no alert is open");
-      } else {
-        int n = std::atoi(what.c_str());
+        break;
+      case ScriptOp::Alert:
         if (!e.dialogs.alertOpen()) return fail("no alert is open");
-        if (!e.dialogs.answerAlert(n)) return fail("the alert has no button " + what);
+        if (!e.dialogs.answerAlert(l.id)) return fail("the alert has no button " + l.text);
+        break;
+      case ScriptOp::Composer:
+        if (!e.dialogs.answerComposer(l.text)) return fail("no tweet composer is open");
+        break;
+      case ScriptOp::Dump: {
+        std::ofstream out(l.text);
+        if (!out) return fail("cannot write " + l.text);
+        out << dumpState(e, settings()).dump(1) << "\n";
+        break;
       }
-    } else if (cmd == "composer") {
-      std::string result;
-      if (!(ss >> result)) return fail("composer RESULT");
-      if (!e.dialogs.answerComposer(result)) return fail("no tweet composer is open");
-    } else if (cmd == "dump") {
-      std::string file;
-      if (!(ss >> file)) return fail("dump FILE");
-      std::ofstream out(file);
-      if (!out) return fail("cannot write " + file);
-      out << dumpState(e, settings()).dump(1) << "\n";
-    } else if (cmd == "screenshot") {
-      std::string file;
-      if (!(ss >> file)) return fail("screenshot FILE");
-      if (!e.screenshot(file)) return fail("cannot write " + file);
-    } else if (cmd == "quit") {
-      return 0;
-    } else {
-      return fail("unknown command " + cmd);
+      case ScriptOp::Screenshot:
+        if (!e.screenshot(l.text)) return fail("cannot write " + l.text);
+        break;
+      case ScriptOp::Quit:
+        return 0;
     }
   }
+  if (in.bad()) return fail("cannot read the script any further");
   return 0;
 }
 

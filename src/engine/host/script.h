@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/display/display_object.h"
+
+namespace eng {
+
+// The most frames one script line may ask for: about 414 days of play, and within int.
+inline constexpr double kMaxScriptFrames = 2147483647.0;
+
+enum class ScriptOp {
+  Skip,
+  Frames,
+  Touch,
+  Tap,
+  Wheel,
+  Alert,
+  AlertDismiss,
+  Composer,
+  Dump,
+  Screenshot,
+  Quit
+};
+
+// One line of a headless script, read but not yet run (see docs/automation.md).
+struct ScriptLine {
+  ScriptOp op = ScriptOp::Skip;  // Skip: blank or comment
+  long frames = 0;               // Frames; wait is turned into whole frames
+  TouchPhase phase = TouchPhase::Began;
+  double x = 0, y = 0, dy = 0;
+  int id = 1;         // Touch: the finger; Alert: the button, 0 when the text names none
+  std::string text;   // Alert: the button as written; Composer: the result; Dump, Screenshot: the file
+  std::string error;  // not empty: the line is bad, and says why
+};
+
+ScriptLine parseScriptLine(std::string_view line);
+
+}  // namespace eng
