@@ -56,9 +56,7 @@ void setGameOptions(eng::EngineOptions& opts);
 // Each part of the game registers its scenes; start-up first fills every name with a placeholder.
 void registerScenes(App& app);
 void registerFrontEndScenes(App& app);  // screens/
-void registerFlightScenes(App& app);    // flight/
 void registerSideScenes(App& app);      // services/
-void registerDesignerScene(App& app);   // worlds/
 
 // A plain screen that names itself, for scenes still to come.
 eng::GroupPtr buildPlaceholder(App& app, eng::SceneContext& ctx, const std::string& name);

@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "engine/display/display_object.h"
+#include "worlds/register.h"
 
 namespace skarvel {
 
@@ -27,9 +28,8 @@ void registerScenes(App& app) {
         name, [&app, name](eng::SceneContext& ctx) { return buildPlaceholder(app, ctx, name); });
   }
   registerFrontEndScenes(app);
-  registerFlightScenes(app);
+  registerWorldScenes(app);
   registerSideScenes(app);
-  registerDesignerScene(app);
 }
 
 }  // namespace skarvel

@@ -1,15 +1,29 @@
 #pragma once
-#include "flight/flight_scene.h"
+#include <memory>
+
+#include "engine/display/display_object.h"
+#include "engine/time/frame_set.h"
 
 namespace skarvel::flight {
 
-// Construction step 2: the colour fill under everything.
+struct FlightScene;
+
+// The colour fill, the two level tiles that scroll past, and the invisible ceiling and floor.
+struct Backdrop {
+  int colorR = 66, colorG = 139, colorB = 181;
+  double sceneSpeed = 10;  // already the entry's fixed step where it has one
+
+  std::shared_ptr<eng::Rect> colourFill;
+  std::shared_ptr<eng::Image> tile1, tile2;
+  std::shared_ptr<eng::Image> ceiling, floor;
+  eng::FrameHandler tile1Step, tile2Step;
+};
+
+// The colour fill under everything, in the colour read from the settings.
 void makeColourFill(FlightScene& s);
-// Construction step 4: the ceiling and floor strips with their static bodies.
+// The ceiling and floor strips with their static bodies; the crash handler goes onto the floor later.
 void makeStrips(FlightScene& s);
-// Construction step 7: the two level tiles and their frame steps.
+// The two level tiles and their frame steps.
 void makeLevelLayer(FlightScene& s);
-// One tile's frame step.
-void stepTile(FlightScene& s, eng::DisplayObject& tile);
 
 }  // namespace skarvel::flight

@@ -2,26 +2,17 @@
 
 #include "app/app.h"
 #include "app/config.h"
+#include "app/wallet.h"
 #include "engine/core/console.h"
 #include "engine/core/random.h"
 #include "engine/host/engine.h"
+#include "engine/widgets/button.h"
+#include "flight/flight_scene.h"
 
 namespace skarvel::flight {
 
 namespace {
 constexpr std::string_view kIos = "iPhone OS";
-
-// Press feedback by scale; acts on release.
-void pressButton(eng::Image* b, double rest, double pressed, std::function<void()> act) {
-  b->setTouchHandler([b, rest, pressed, act = std::move(act)](const eng::TouchEvent& e) {
-    if (e.phase == eng::TouchPhase::Began) {
-      b->setScale(pressed);
-    } else if (e.phase == eng::TouchPhase::Ended) {
-      b->setScale(rest);
-      act();
-    }
-  });
-}
 
 std::shared_ptr<eng::Image> placed(const std::string& file, double x, double y, double scale = 1) {
   auto img = eng::newImage(file);
@@ -51,27 +42,34 @@ void rollRatePrompt(FlightScene& s) {
 
 void attachCrashHandler(FlightScene& s) {
   FlightScene* sp = &s;
-  s.crashHandler = eng::makeCollision([sp](const eng::CollisionEvent& e) {
+  Crash& c = s.crash;
+  c.handler = eng::makeCollision([sp](const eng::CollisionEvent& e) {
     if (e.phase != eng::CollisionPhase::Began) return;
-    if (!e.other || e.other->myName != "jet" || sp->jetCollided) return;
-    sp->jetCollided = true;
-    if (eng::Body* b = sp->jet->body()) b->setType(eng::BodyType::Static);
-    sp->canThrust = false;
+    if (!e.other || e.other->myName != "jet" || sp->crash.jetCollided) return;
+    sp->crash.jetCollided = true;
+    if (eng::Body* b = sp->jet.sprite->body()) b->setType(eng::BodyType::Static);
+    sp->jet.canThrust = false;
     crashSequence(*sp);
   });
-  for (auto& u : s.ufos)
-    if (u.sprite && u.sprite->body()) u.sprite->body()->addCollision(s.crashHandler);
-  s.floor->body()->addCollision(s.crashHandler);
+  for (auto& u : s.squadron.ufos)
+    if (u.sprite && u.sprite->body()) u.sprite->body()->addCollision(c.handler);
+  s.backdrop.floor->body()->addCollision(c.handler);
   // The ship has no body before its first entry; it takes the handler when it gets one.
-  if (s.mothership && s.mothership->body()) s.mothership->body()->addCollision(s.crashHandler);
+  eng::Image* ship = s.mothership.image.get();
+  if (ship && ship->body()) ship->body()->addCollision(c.handler);
 }
 
 void crashSequence(FlightScene& s) {
   stopFrameHandlers(s);
-  startExplosion(s, s.jet->x(), s.jet->y(), 3);
-  eng::DisplayObject* gone[] = {s.jet.get(),          s.pauseButton.get(), s.gunButton.get(),
-                                s.flyButton.get(),    s.shieldBall.get(),  s.arrow.get(),
-                                s.noFuelWarning.get()};
+  eng::Sprite& jet = *s.jet.sprite;
+  startExplosion(s, jet.x(), jet.y(), 3);
+  eng::DisplayObject* gone[] = {&jet,
+                                s.controls.pauseButton.get(),
+                                s.weapons.gunButton.get(),
+                                s.jet.flyButton.get(),
+                                s.shield.ball.get(),
+                                s.jet.arrow.get(),
+                                s.fuel.warning.get()};
   for (eng::DisplayObject* o : gone)
     if (o) o->hide();
   s.app->playEffect(s.app->sounds.bombOneSound);
@@ -84,25 +82,27 @@ void gameOver(FlightScene& s) {
   if (s.app->engine.platformName() == kIos) makeScorePicture(s);
   stopFrameHandlers(s);
   s.app->engine.audio.stop();
-  if (s.shieldBall) s.shieldBall->hide();
+  if (s.shield.ball) s.shield.ball->hide();
 
-  s.gameOverMenuButton = placed("menu_level_btn.png", 60, 375, 0.8);
-  s.gameOverReplayButton = placed("replay_level_btn.png", 740, 375, 0.8);
-  s.gameOverPanel = placed("game_over_bg.png", 400, 240);
-  s.group->insert(s.gameOverMenuButton);
-  s.group->insert(s.gameOverReplayButton);
-  s.group->insert(s.gameOverPanel);
+  Crash& c = s.crash;
+  c.menuButton = placed("menu_level_btn.png", 60, 375, 0.8);
+  c.replayButton = placed("replay_level_btn.png", 740, 375, 0.8);
+  c.panel = placed("game_over_bg.png", 400, 240);
+  s.group->insert(c.menuButton);
+  s.group->insert(c.replayButton);
+  s.group->insert(c.panel);
   showSharePanel(s);
-  s.app->zintraLib().addScoreToLeaderboard(double(s.startBest));
+  s.app->zintraLib().addScoreToLeaderboard(double(s.kills.startBest));
 
   App* app = s.app;
-  pressButton(s.gameOverMenuButton.get(), 0.8, 0.85, [app] { app->engine.scenes.gotoScene("terrain"); });
-  pressButton(s.gameOverReplayButton.get(), 0.8, 0.85,
-              [app] { app->engine.scenes.gotoScene("please_wait"); });
+  eng::makePressable(
+      *c.menuButton, [app] { app->engine.scenes.gotoScene("terrain"); }, 0.8, 0.85);
+  eng::makePressable(
+      *c.replayButton, [app] { app->engine.scenes.gotoScene("please_wait"); }, 0.8, 0.85);
 }
 
 void makeScorePicture(FlightScene& s) {
-  auto level = eng::newText("Level " + std::to_string(s.levelNumber), 400, 80, "Antonio", 125);
+  auto level = eng::newText("Level " + std::to_string(s.kills.levelNumber), 400, 80, "Antonio", 125);
   level->setAlpha(0.75);
   auto promo = eng::newImageRect("tweet_promo.png", 800, 480);
   promo->setPosition(400, 240);
@@ -118,12 +118,13 @@ void makeScorePicture(FlightScene& s) {
 }
 
 void showSharePanel(FlightScene& s) {
-  s.facebookIcon = placed("facebook_icon.png", 250, 330, 0.7);
-  s.tweetIcon = placed("twitter_icon.png", 400, 330, 0.7);
-  s.googleIcon = placed("google_icon.png", 550, 330, 0.7);
-  s.group->insert(s.facebookIcon);
-  s.group->insert(s.tweetIcon);
-  s.group->insert(s.googleIcon);
+  Crash& c = s.crash;
+  c.facebookIcon = placed("facebook_icon.png", 250, 330, 0.7);
+  c.tweetIcon = placed("twitter_icon.png", 400, 330, 0.7);
+  c.googleIcon = placed("google_icon.png", 550, 330, 0.7);
+  s.group->insert(c.facebookIcon);
+  s.group->insert(c.tweetIcon);
+  s.group->insert(c.googleIcon);
 
   FlightScene* sp = &s;
   App* app = s.app;
@@ -133,25 +134,26 @@ void showSharePanel(FlightScene& s) {
       shareReward(*sp);
     };
   };
-  pressButton(s.facebookIcon.get(), 0.7, 0.8, openAndPay(&app->links.facebookURL));
-  pressButton(s.googleIcon.get(), 0.7, 0.8, openAndPay(&app->links.googlePlusURL));
+  eng::makePressable(*c.facebookIcon, openAndPay(&app->links.facebookURL), 0.7, 0.8);
+  eng::makePressable(*c.googleIcon, openAndPay(&app->links.googlePlusURL), 0.7, 0.8);
   if (app->engine.platformName() == kIos) {
-    pressButton(s.tweetIcon.get(), 0.7, 0.8, [sp, app] {
-      app->engine.dialogs.showComposer(shareMessage(sp->levelNumber), {app->links.twitterURL},
-                                       (app->engine.documentsDir() / "score.png").string(),
-                                       [sp](const std::string& result) {
-                                         if (result != "cancelled") shareReward(*sp);
-                                       });
-    });
+    eng::makePressable(
+        *c.tweetIcon,
+        [sp, app] {
+          app->engine.dialogs.showComposer(shareMessage(sp->kills.levelNumber), {app->links.twitterURL},
+                                           (app->engine.documentsDir() / "score.png").string(),
+                                           [sp](const std::string& result) {
+                                             if (result != "cancelled") shareReward(*sp);
+                                           });
+        },
+        0.7, 0.8);
   } else {
-    pressButton(s.tweetIcon.get(), 0.7, 0.8, openAndPay(&app->links.twitterURLtwo));
+    eng::makePressable(*c.tweetIcon, openAndPay(&app->links.twitterURLtwo), 0.7, 0.8);
   }
 }
 
 void shareReward(FlightScene& s) {
-  auto& rec = s.app->settings();
-  rec.set("Coin", rec.numberOr("Coin", 0) + 1000);
-  s.app->save();
+  Wallet(*s.app).pay(1000);
   eng::consoleLine("The User is rewarded with 1000+ coins");
 }
 

@@ -1,13 +1,26 @@
 #pragma once
+#include <memory>
 #include <string>
 
-#include "flight/flight_scene.h"
+#include "engine/display/display_object.h"
+#include "engine/physics/physics_world.h"
 
 namespace skarvel::flight {
 
-// Construction step 5: one roll of 1 to 5; a 5 asks for a rating unless the player already rated.
+struct FlightScene;
+
+// The crash and the game-over panel with its share icons.
+struct Crash {
+  eng::CollisionListener handler;
+  bool jetCollided = false;
+  std::shared_ptr<eng::Image> menuButton, replayButton, panel;
+  std::shared_ptr<eng::Image> facebookIcon, tweetIcon, googleIcon;
+};
+
+// One roll of 1 to 5; a 5 asks for a rating unless the player already rated.
 void rollRatePrompt(FlightScene& s);
-// Construction step 7, last: crashHandler on the three UFOs, the floor strip and the mothership.
+// The crash handler on the three UFOs, the floor strip and the mothership (once it has a body). Needs all
+// of them made.
 void attachCrashHandler(FlightScene& s);
 
 void crashSequence(FlightScene& s);

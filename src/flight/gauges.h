@@ -1,21 +1,12 @@
 #pragma once
-#include "flight/flight_scene.h"
+#include <memory>
+
+#include "engine/display/display_object.h"
+#include "engine/time/timers.h"
 
 namespace skarvel::flight {
 
-// Construction step 4, after the shield ball: shield bar, fuel icon, fuel bar and no-fuel warning.
-void makeGauges(FlightScene& s);
-// Construction step 9: timerFuel and timerShield.
-void startGaugeTimers(FlightScene& s);
-// mainCheck step 6: fuel bar colour, dry tank, no-fuel warning.
-void fuelCheck(FlightScene& s);
-// mainCheck step 7: shield bar colour, shield ball frame, end of the shield.
-void shieldCheck(FlightScene& s);
-
-// The fuel gallon: a full tank and no warning. A dry tank stays dry.
-void refillFuel(FlightScene& s);
-// shieldOn's part: a full shield bar, shown.
-void refillShield(FlightScene& s);
+struct FlightScene;
 
 // Colour bands of a gauge in whole hundredths. A value exactly on an inner edge keeps the colour it had.
 enum class Band { Green, Yellow, Red, Unchanged };
@@ -24,5 +15,31 @@ Band bandOf(int hundredths, int upperEdge, int lowerEdge);
 Band colourBar(eng::Rect& bar, int hundredths, int upperEdge, int lowerEdge);
 // A bar's width is its fraction; it keeps its left edge.
 void showFraction(eng::Rect& bar, int hundredths);
+// A green gauge bar, full, by its top-left corner.
+std::shared_ptr<eng::Rect> makeBar(double left, double top);
+
+inline constexpr int kFull = 100;
+
+// The fuel tank, in whole hundredths (100 = full).
+struct Fuel {
+  double tickMs = 150;
+  std::shared_ptr<eng::Image> icon;
+  std::shared_ptr<eng::Rect> bar;
+  std::shared_ptr<eng::Sprite> warning;
+  int hundredths = kFull;
+  eng::TimerId timer = 0;
+};
+
+// The fuel icon, its bar and the no-fuel warning.
+void makeFuelGauge(FlightScene& s);
+// A hundredth less every tick while the jet flies.
+void startFuelTimer(FlightScene& s);
+// Bar colour, a dry tank ends the thrust, the warning below a quarter.
+void fuelCheck(FlightScene& s);
+// The fuel gallon: a full tank and no warning. A dry tank stays dry.
+void refillFuel(FlightScene& s);
+
+// Whether the gauges run down: the run is on and the jet's body takes part in physics.
+bool jetFlying(const FlightScene& s);
 
 }  // namespace skarvel::flight

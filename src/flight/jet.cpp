@@ -1,74 +1,96 @@
 #include "flight/jet.h"
 
+#include "flight/flight_scene.h"
+
 namespace skarvel::flight {
 
+namespace {
+// The fly button's push, upwards. In the physics world's units a density-1 circle of radius 26 (the heaviest
+// jet) weighs pi*(26/30)^2*9.8 = 23.1 N and one of radius 18 (the lightest) 11.1 N, so 50 N lifts every jet
+// and the jet sinks once it lets go.
+constexpr double kThrust = 50;
+}  // namespace
+
 void makeFlyButton(FlightScene& s) {
-  s.flyButton = eng::newImage("flyBtn.png");
-  s.flyButton->setPosition(740, 420);
+  s.jet.flyButton = eng::newImage("flyBtn.png");
+  s.jet.flyButton->setPosition(740, 420);
 }
 
 void makeBoundStrip(FlightScene& s) {
-  s.boundStrip = eng::newImage("error.png");
+  auto& strip = s.jet.boundStrip;
+  strip = eng::newImage("error.png");
   // Left and top edges at 0; it stretches about its centre from there.
-  s.boundStrip->setPosition(s.boundStrip->width() / 2, s.boundStrip->height() / 2);
-  s.boundStrip->hide();
+  strip->setPosition(strip->width() / 2, strip->height() / 2);
+  strip->hide();
 }
 
 void makeArrowAndEgt(FlightScene& s) {
-  s.arrow = eng::newImage("arrow.png");
-  s.arrow->setPosition(735, 315);
-  s.egtDial = eng::newImage("aircraft_egt.png");
-  s.egtDial->setScale(0.8);
-  s.egtDial->setPosition(400, 410);
-  s.egtNeedle = eng::newImage("aircraft_egt_arrow.png");
-  s.egtNeedle->setScale(0.8);
-  s.egtNeedle->setPosition(400, 430);
+  Jet& j = s.jet;
+  j.arrow = eng::newImage("arrow.png");
+  j.arrow->setPosition(735, 315);
+  j.egtDial = eng::newImage("aircraft_egt.png");
+  j.egtDial->setScale(0.8);
+  j.egtDial->setPosition(400, 410);
+  j.egtNeedle = eng::newImage("aircraft_egt_arrow.png");
+  j.egtNeedle->setScale(0.8);
+  j.egtNeedle->setPosition(400, 430);
 }
 
 void makeJet(FlightScene& s) {
-  s.jet = eng::newSprite(s.jetSheet, 133, 41, {{"jets", 1, 4, 1000, 0}});
-  s.jet->setPosition(100, 480);
-  s.jet->setFrame(1);
-  s.jet->setScale(s.jetScale);
-  s.jet->myName = "jet";
+  Jet& j = s.jet;
+  j.sprite = eng::newSprite(j.sheet, 133, 41, {{"jets", 1, 4, 1000, 0}});
+  j.sprite->setPosition(100, 480);
+  j.sprite->setFrame(1);
+  j.sprite->setScale(j.scale);
+  j.sprite->myName = "jet";
   // The radius stays the upgrade's, whatever the picture's scale: a lighter jet is a smaller circle.
   eng::Body* body = s.ctx->physics().addBody(
-      *s.jet,
-      {.type = eng::BodyType::Static, .density = 1, .bounce = 0.1, .friction = 2, .radius = s.jetHeaviness});
+      *j.sprite,
+      {.type = eng::BodyType::Static, .density = 1, .bounce = 0.1, .friction = 2, .radius = j.heaviness});
   body->setLinearVelocity(0, 0);
   body->setAngularVelocity(0);
-  s.jetCollided = false;
+  s.crash.jetCollided = false;
 
   // The glide keeps placing the jet for its full second, even once GO has let physics take over.
-  s.jetIntro = s.ctx->tweens.to(s.jet, {.x = 150, .y = 250}, 1000, eng::Easing::Linear);
+  j.intro = s.ctx->tweens.to(j.sprite, {.x = 150, .y = 250}, 1000, eng::Easing::Linear);
 
-  FlightScene* sp = &s;
-  eng::Sprite* jet = s.jet.get();
-  s.thrustStep = eng::makeFrameHandler("thrust", [sp, jet] {
-    if (!sp->canThrust) return;
-    if (eng::Body* b = jet->body()) b->applyForce(0, -50, jet->x(), jet->y());
+  Jet* jp = &j;
+  eng::Sprite* jet = j.sprite.get();
+  j.thrustStep = eng::makeFrameHandler("thrust", [jp, jet] {
+    if (!jp->canThrust) return;
+    if (eng::Body* b = jet->body()) b->applyForce(0, -kThrust, jet->x(), jet->y());
   });
 
-  // No touch focus: a release off the button never reaches it, and the thrust stays on.
-  eng::Image* fly = s.flyButton.get();
-  eng::Image* arrow = s.arrow.get();
-  s.flyButton->setTouchHandler([sp, fly, arrow](const eng::TouchEvent& e) {
+  // No touch focus: a release off the button never reaches it, and the thrust stays on with the pressed
+  // look, which is why this is not the standard press.
+  eng::SceneContext* ctx = s.ctx;
+  eng::Image* fly = j.flyButton.get();
+  eng::Image* arrow = j.arrow.get();
+  j.flyButton->setTouchHandler([ctx, jp, fly, arrow](const eng::TouchEvent& e) {
     if (e.phase == eng::TouchPhase::Began) {
-      sp->ctx->frames.add(sp->thrustStep);
+      ctx->frames.add(jp->thrustStep);
       arrow->setRotation(180);
       fly->setScale(1.1);
     } else if (e.phase == eng::TouchPhase::Ended) {
-      sp->ctx->frames.remove(sp->thrustStep);
+      ctx->frames.remove(jp->thrustStep);
       arrow->setRotation(0);
       fly->setScale(1);
     }
   });
 }
 
+void attachJetFilter(FlightScene& s) {
+  s.jet.filter = eng::makePreSolve([](const eng::PreSolveEvent& e) {
+    const std::string& tag = e.other->myName;
+    if (tag == "fireBall" || tag == "eBall" || tag == "fuelGallon") e.contact->setEnabled(false);
+  });
+  s.jet.sprite->body()->addPreSolve(s.jet.filter);
+}
+
 void boundWarningCheck(FlightScene& s) {
   if (!s.entry->boundWarning) return;
-  auto& strip = *s.boundStrip;
-  double y = s.jet->y();
+  auto& strip = *s.jet.boundStrip;
+  double y = s.jet.sprite->y();
   if (y > 400) {
     strip.setXScale(800);
     strip.setY(445);
@@ -88,7 +110,7 @@ void boundWarningCheck(FlightScene& s) {
 }
 
 void rotationClamp(FlightScene& s) {
-  auto& jet = *s.jet;
+  auto& jet = *s.jet.sprite;
   double r = jet.rotation();
   if (r >= -3 && r <= 0) return;
   jet.setRotation(0);
@@ -99,6 +121,6 @@ void rotationClamp(FlightScene& s) {
   jet.setX(150);
 }
 
-void egtNeedleCheck(FlightScene& s) { s.egtNeedle->setRotation(-s.jet->y() / 10); }
+void egtNeedleCheck(FlightScene& s) { s.jet.egtNeedle->setRotation(-s.jet.sprite->y() / 10); }
 
 }  // namespace skarvel::flight

@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "app/app.h"
+#include "app/wallet.h"
 #include "engine/host/engine.h"
+#include "engine/widgets/button.h"
+#include "flight/flight_scene.h"
 
 namespace skarvel::flight {
 
@@ -15,15 +18,11 @@ std::shared_ptr<eng::Text> scoreText(const FlightScene& s, const std::string& te
 }
 
 void placeBestScoreLine(FlightScene& s) {
-  s.bestScoreLine->setAnchor(0, 0.5);
-  s.bestScoreLine->setPosition(5, 20);
+  s.kills.bestScoreLine->setAnchor(0, 0.5);
+  s.kills.bestScoreLine->setPosition(5, 20);
 }
 
-void payBonus(FlightScene& s) {
-  auto& rec = s.app->settings();
-  rec.set("Coin", rec.numberOr("Coin", 0) + s.entry->milestoneBonus);
-  s.app->save();
-}
+void payBonus(FlightScene& s) { Wallet(*s.app).pay(s.entry->milestoneBonus); }
 }  // namespace
 
 LevelBracket levelBracketFor(int best) {
@@ -38,8 +37,8 @@ int storedBest(const FlightScene& s) {
 
 void computeLevelBracket(FlightScene& s) {
   LevelBracket b = levelBracketFor(storedBest(s));
-  s.levelTarget = b.target;
-  s.levelNumber = b.level;
+  s.kills.levelTarget = b.target;
+  s.kills.levelNumber = b.level;
 }
 
 std::string introTextFor(int target, int level) {
@@ -48,107 +47,89 @@ std::string introTextFor(int target, int level) {
 }
 
 std::string bestScoreText(int count, int target, int level) {
-  std::string t = "Best Score - ";
-  t += "(";
-  t += std::to_string(count);
-  t += " / ";
-  t += std::to_string(target);
-  t += ") ";
-  t += "-";
-  t += " (";
-  t += "Level ";
-  t += std::to_string(level);
-  t += ")";
-  return t;
+  return "Best Score - (" + std::to_string(count) + " / " + std::to_string(target) + ") - (Level " +
+         std::to_string(level) + ")";
 }
 
 void makeBestScoreLine(FlightScene& s) {
-  s.bestScoreLine = scoreText(s, bestScoreText(s.startBest, s.levelTarget, s.levelNumber), 5, 20, 25);
+  Kills& k = s.kills;
+  k.bestScoreLine = scoreText(s, bestScoreText(k.startBest, k.levelTarget, k.levelNumber), 5, 20, 25);
   placeBestScoreLine(s);
 }
 
 void addKill(FlightScene& s) {
-  ++s.killCount;
-  s.bestScoreLine->setText(bestScoreText(s.killCount, s.levelTarget, s.levelNumber));
+  Kills& k = s.kills;
+  ++k.count;
+  k.bestScoreLine->setText(bestScoreText(k.count, k.levelTarget, k.levelNumber));
   placeBestScoreLine(s);
-  if (s.killCount > s.startBest) {
-    s.app->settings().set(s.entry->highScoreKey, s.killCount);
+  if (k.count > k.startBest) {
+    s.app->settings().set(s.entry->highScoreKey, k.count);
     s.app->save();
   }
   // The line keeps the bracket from before this kill; the next kill shows the new one.
   computeLevelBracket(s);
 }
 
-void payCompleteReward(FlightScene& s) { payBonus(s); }
-
 void levelCompleteCheck(FlightScene& s) {
-  if (s.killCount < FlightScene::killsToComplete || !s.levelCompleteArmed) return;
+  Kills& k = s.kills;
+  if (k.count < kKillsToComplete || !k.levelCompleteArmed) return;
   s.ctx->frames.remove(s.mainCheck);
   stopFrameHandlers(s);
   s.app->engine.audio.stop();
-  s.levelCompleteArmed = false;
-  payCompleteReward(s);
+  k.levelCompleteArmed = false;
+  payBonus(s);
 
-  if (eng::Body* b = s.jet->body()) b->setType(eng::BodyType::Static);
-  s.flyButton->hide();
-  s.pauseButton->hide();
-  if (s.gunButton) s.gunButton->hide();
-  s.canThrust = false;
-  if (s.shieldBall) s.shieldBall->hide();
-  s.arrow->hide();
+  if (eng::Body* b = s.jet.sprite->body()) b->setType(eng::BodyType::Static);
+  s.jet.flyButton->hide();
+  s.controls.pauseButton->hide();
+  if (s.weapons.gunButton) s.weapons.gunButton->hide();
+  s.jet.canThrust = false;
+  if (s.shield.ball) s.shield.ball->hide();
+  s.jet.arrow->hide();
 
-  s.levelCompletePanel = eng::newImage("level_complete.png");
-  s.levelCompletePanel->setPosition(400, 240);
-  s.nextButton = eng::newImage("next_level_btn.png");
-  s.nextButton->setPosition(510, 290);
-  s.levelReplayButton = eng::newImage("replay_level_btn.png");
-  s.levelReplayButton->setPosition(290, 290);
-  s.group->insert(s.levelCompletePanel);
-  s.group->insert(s.nextButton);
-  s.group->insert(s.levelReplayButton);
+  k.levelCompletePanel = eng::newImage("level_complete.png");
+  k.levelCompletePanel->setPosition(400, 240);
+  k.nextButton = eng::newImage("next_level_btn.png");
+  k.nextButton->setPosition(510, 290);
+  k.levelReplayButton = eng::newImage("replay_level_btn.png");
+  k.levelReplayButton->setPosition(290, 290);
+  s.group->insert(k.levelCompletePanel);
+  s.group->insert(k.nextButton);
+  s.group->insert(k.levelReplayButton);
 
   App* app = s.app;
-  auto button = [app](eng::Image* b, std::string target) {
-    b->setTouchHandler([app, b, target](const eng::TouchEvent& e) {
-      if (e.phase == eng::TouchPhase::Began) {
-        b->setScale(0.9);
-      } else if (e.phase == eng::TouchPhase::Ended) {
-        b->setScale(1);
-        app->engine.scenes.gotoScene(target);
-      }
-    });
-  };
-  button(s.nextButton.get(), "terrain");
-  button(s.levelReplayButton.get(), "please_wait");
+  eng::makePressable(*k.nextButton, [app] { app->engine.scenes.gotoScene("terrain"); });
+  eng::makePressable(*k.levelReplayButton, [app] { app->engine.scenes.gotoScene("please_wait"); });
 }
 
 void milestoneCheck(FlightScene& s) {
-  bool milestone = s.killCount >= 25 && s.killCount <= 25 * 40 && s.killCount % 25 == 0;
+  Kills& k = s.kills;
+  bool milestone = k.count >= 25 && k.count <= 25 * 40 && k.count % 25 == 0;
   if (!milestone) return;
-  s.lelComText = "Level " + std::to_string(s.killCount / 25) + " Complete";
-  if (storedBest(s) > s.killCount) return;
+  k.milestoneText = "Level " + std::to_string(k.count / 25) + " Complete";
+  if (storedBest(s) > k.count) return;
 
   // One past the milestone, so the next pass finds none.
-  ++s.killCount;
+  ++k.count;
   payBonus(s);
 
-  auto caption = scoreText(s, s.lelComText, 400, 240, 50);
+  auto caption = scoreText(s, k.milestoneText, 400, 240, 50);
   s.group->insert(caption);
   s.ctx->tweens.to(caption, {.xScale = 1.5, .yScale = 1.5}, 1000);
   auto bonus = scoreText(s, "+ " + std::to_string(s.entry->milestoneBonus), 400, 240, 50);
   bonus->hide();
   s.group->insert(bonus);
-  s.milestoneCaption = caption;
-  s.bonusText = bonus;
+  k.milestoneCaption = caption;
+  k.bonusText = bonus;
 
   // Weak: a later milestone may replace the members while these timers still wait.
-  FlightScene* sp = &s;
+  eng::SceneContext* ctx = s.ctx;
   std::weak_ptr<eng::Text> cap = caption, bon = bonus;
-  s.ctx->timers.after(2000, [sp, cap, bon] {
+  s.ctx->timers.after(2000, [ctx, cap, bon] {
     if (auto c = cap.lock()) c->removeSelf();
     if (auto b = bon.lock()) {
       b->show();
-      sp->ctx->tweens.to(b, {.xScale = 1.5, .yScale = 1.5}, 1000);
+      ctx->tweens.to(b, {.xScale = 1.5, .yScale = 1.5}, 1000);
     }
   });
   s.ctx->timers.after(4000, [bon] {

@@ -1,9 +1,15 @@
 #pragma once
+#include <memory>
 #include <string>
 
-#include "flight/flight_scene.h"
+#include "engine/display/display_object.h"
 
 namespace skarvel::flight {
+
+struct FlightScene;
+
+// The kill count at which the level is complete, whatever the bracket.
+inline constexpr int kKillsToComplete = 1000;
 
 // Target and level for a stored best: the first 25 x K (K 1 to 40) above it. A best of 1000 or more keeps
 // the last bracket, so the intro never asks for 0 UFOs.
@@ -12,20 +18,34 @@ struct LevelBracket {
   int level = 40;
 };
 LevelBracket levelBracketFor(int storedBest);
-void computeLevelBracket(FlightScene& s);
 
+// Kills, the level bracket, milestones and the level-complete panel.
+struct Kills {
+  int count = 0;
+  int startBest = 0;
+  int levelTarget = 0;
+  int levelNumber = 0;
+  bool levelCompleteArmed = true;
+  std::string milestoneText;  // the caption of the latest milestone reached
+
+  std::shared_ptr<eng::Text> bestScoreLine, milestoneCaption, bonusText;
+  std::shared_ptr<eng::Image> levelCompletePanel, nextButton, levelReplayButton;
+};
+
+void computeLevelBracket(FlightScene& s);
 std::string introTextFor(int target, int level);
 std::string bestScoreText(int count, int target, int level);
 
 // The stored best under the world's key, read afresh.
 int storedBest(const FlightScene& s);
 
-// Construction step 4: the best-score line.
+// The best-score line, from the stored best and its bracket.
 void makeBestScoreLine(FlightScene& s);
-// mainCheck step 2.
+// One UFO destroyed.
+void addKill(FlightScene& s);
+// At 1000 kills: the run stops and the level-complete panel shows, once.
 void levelCompleteCheck(FlightScene& s);
-// mainCheck step 10.
+// A count on a multiple of 25 at or above the stored best pays the bonus and shows the caption.
 void milestoneCheck(FlightScene& s);
-void payCompleteReward(FlightScene& s);
 
 }  // namespace skarvel::flight

@@ -1,27 +1,10 @@
-#include <map>
-
 #include "app/app.h"
 #include "engine/host/engine.h"
-#include "flight/backdrop.h"
-#include "flight/colour_chooser.h"
-#include "flight/crash_gameover.h"
 #include "flight/flight_scene.h"
-#include "flight/gauges.h"
-#include "flight/jet.h"
-#include "flight/kills_levels.h"
-#include "flight/mothership.h"
-#include "flight/pickups.h"
-#include "flight/squadron.h"
-#include "flight/weapons.h"
 
 namespace skarvel::flight {
 
 namespace {
-
-std::map<const eng::SceneContext*, FlightScene*>& running() {
-  static std::map<const eng::SceneContext*, FlightScene*> m;
-  return m;
-}
 
 std::shared_ptr<eng::Image> imageAt(const std::string& file, double x, double y) {
   auto img = eng::newImage(file);
@@ -29,68 +12,72 @@ std::shared_ptr<eng::Image> imageAt(const std::string& file, double x, double y)
   return img;
 }
 
+// Settings are read once, at construction; later changes are not seen by this run.
 void readSettings(FlightScene& s) {
   const auto& rec = s.app->settings();
   s.objectSpeed = rec.quantityOr("objectSpeed", 5);
-  s.sceneSpeed = s.entry->fixedSceneSpeed.value_or(rec.quantityOr("sceneSpeed", 10));
-  s.jetSheet = rec.stringOr("Jet", "jet1.png");
-  s.rocketImageSetting = rec.stringOr("RocketImage", "rocket_one.png");
-  s.currentRocketImage = s.rocketImageSetting;
-  s.startBest = storedBest(s);
-  s.colorR = int(rec.numberOr(s.entry->colorKeyR, 66));
-  s.colorG = int(rec.numberOr(s.entry->colorKeyG, 139));
-  s.colorB = int(rec.numberOr(s.entry->colorKeyB, 181));
-  s.jetHeaviness = rec.quantityOr("JetHeaviness", 26);
-  s.jetScale = rec.quantityOr("JetScale", 1);
-  s.fuelTime = rec.quantityOr("FuelTime", 150);
-  s.shieldTime = rec.quantityOr("ShieldTime", 150);
+  s.backdrop.sceneSpeed = s.entry->fixedSceneSpeed.value_or(rec.quantityOr("sceneSpeed", 10));
+  s.jet.sheet = rec.stringOr("Jet", "jet1.png");
+  s.weapons.currentRocketImage = rec.stringOr("RocketImage", "rocket_one.png");
+  s.kills.startBest = storedBest(s);
+  s.backdrop.colorR = int(rec.numberOr(s.entry->colorKeyR, 66));
+  s.backdrop.colorG = int(rec.numberOr(s.entry->colorKeyG, 139));
+  s.backdrop.colorB = int(rec.numberOr(s.entry->colorKeyB, 181));
+  s.jet.heaviness = rec.quantityOr("JetHeaviness", 26);
+  s.jet.scale = rec.quantityOr("JetScale", 1);
+  s.fuel.tickMs = rec.quantityOr("FuelTime", 150);
+  s.shield.tickMs = rec.quantityOr("ShieldTime", 150);
 }
 
+// The checks of every frame, in a fixed order: level complete comes before the milestone, so a count of
+// exactly 1000 pays both.
 void mainCheckPass(FlightScene& s) {
   detachCrashFromHiddenUfos(s);
   levelCompleteCheck(s);
   boundWarningCheck(s);
-  shieldBallFollowsJet(s);
+  s.shield.followJet(*s.jet.sprite);
   rotationClamp(s);
   fuelCheck(s);
-  shieldCheck(s);
+  s.shield.check();
   egtNeedleCheck(s);
   placeHealthBar(s);
   milestoneCheck(s);
 }
 
 void go(FlightScene& s) {
-  s.menuButton->hide();
-  s.goButton->hide();
-  s.flyButton->show();
-  s.pauseButton->show();
-  s.introPicture->hide();
-  s.introText->hide();
-  if (s.gunButton) s.gunButton->show();
-  if (s.chooserButton) s.chooserButton->hide();
+  Controls& c = s.controls;
+  c.menuButton->hide();
+  c.goButton->hide();
+  s.jet.flyButton->show();
+  c.pauseButton->show();
+  c.introPicture->hide();
+  c.introText->hide();
+  if (s.weapons.gunButton) s.weapons.gunButton->show();
+  if (s.chooser.button) s.chooser.button->hide();
 
   for (auto& h : s.sceneHandlers()) s.ctx->frames.add(h);
 
-  if (eng::Body* b = s.jet->body()) b->setType(eng::BodyType::Dynamic);
-  s.jet->play();
-  s.pausedOverlay->hide();
+  if (eng::Body* b = s.jet.sprite->body()) b->setType(eng::BodyType::Dynamic);
+  s.jet.sprite->play();
+  c.pausedOverlay->hide();
 
   playMusic(s);
   if (s.app->settings().isTrue("musicOn")) s.app->engine.audio.resume(1);
-  s.paused = false;
+  c.paused = false;
 }
 
 void pause(FlightScene& s) {
+  Controls& c = s.controls;
   stopFrameHandlers(s);
-  if (eng::Body* b = s.jet->body()) b->setType(eng::BodyType::Static);
-  s.flyButton->hide();
-  s.pauseButton->hide();
-  s.menuButton->show();
-  s.goButton->show();
-  if (s.gunButton) s.gunButton->hide();
-  s.pausedOverlay->show();
+  if (eng::Body* b = s.jet.sprite->body()) b->setType(eng::BodyType::Static);
+  s.jet.flyButton->hide();
+  c.pauseButton->hide();
+  c.menuButton->show();
+  c.goButton->show();
+  if (s.weapons.gunButton) s.weapons.gunButton->hide();
+  c.pausedOverlay->show();
   if (s.app->settings().isTrue("musicOn")) s.app->engine.audio.pause(1);
-  s.paused = true;
+  c.paused = true;
 }
 
 // GO, pause and menu act at the first touch event that reaches them, whatever its phase (a finger may slide
@@ -99,62 +86,95 @@ void onTouchDown(eng::DisplayObject& b, std::function<void()> act) {
   b.setTouchHandler([act = std::move(act)](const eng::TouchEvent&) { act(); });
 }
 
+void makeControls(FlightScene& s) {
+  Controls& c = s.controls;
+  c.goButton = imageAt("go.png", 740, 420);
+  c.pauseButton = eng::newImage("pause.png");
+  c.pauseButton->setPosition(740, c.pauseButton->height() / 2);
+  c.pauseButton->hide();
+  c.menuButton = eng::newImage("menu_btn.png");
+  c.menuButton->setAnchor(0, 0.5);
+  c.menuButton->setPosition(0, 420);
+}
+
+void makeIntro(FlightScene& s) {
+  Controls& c = s.controls;
+  c.introPicture = imageAt("intro.png", 400, 240);
+  c.introText = eng::newText(introTextFor(s.kills.levelTarget, s.kills.levelNumber), 400, 240, "Antonio", 35);
+  c.pausedOverlay = eng::newImageRect("paused.png", 800, 480);
+  c.pausedOverlay->setPosition(400, 240);
+  c.pausedOverlay->hide();
+}
+
+void attachControls(FlightScene& s) {
+  FlightScene* sp = &s;
+  onTouchDown(*s.controls.goButton, [sp] { go(*sp); });
+  onTouchDown(*s.controls.pauseButton, [sp] { pause(*sp); });
+  App* ap = s.app;
+  onTouchDown(*s.controls.menuButton, [sp, ap] {
+    stopFrameHandlers(*sp);
+    ap->engine.scenes.gotoScene("speed");
+  });
+}
+
+// Bottom first. The pickups go in by their layers, between the shield ball, the fuel icon and the
+// mothership.
 void stack(FlightScene& s) {
   auto& g = *s.group;
   auto put = [&g](const eng::ObjectPtr& o) {
     if (o) g.insert(o);
   };
-  put(s.ceiling);
-  put(s.floor);
-  put(s.colourFill);
-  put(s.chooserButton);
-  put(s.tile1);
-  put(s.tile2);
-  put(s.boundStrip);
-  put(s.jet);
-  for (auto& u : s.ufos) put(u.sprite);
-  put(s.rocketPack);
-  put(s.shieldPickup);
-  put(s.shieldBall);
-  put(s.fuelGallon);
-  put(s.fuelIcon);
-  put(s.mothership);
-  put(s.healthBar);
-  for (auto& c : s.coins) put(c);
-  put(s.shieldBar);
-  put(s.fuelBar);
-  put(s.noFuelWarning);
-  put(s.egtDial);
-  put(s.egtNeedle);
-  put(s.coinIcon);
-  put(s.coinNumber);
-  put(s.bestScoreLine);
-  put(s.rocketIcon);
-  put(s.rocketNumber);
-  put(s.introPicture);
-  put(s.introText);
-  put(s.arrow);
-  put(s.pausedOverlay);
-  put(s.flyButton);
-  put(s.pauseButton);
-  put(s.goButton);
-  put(s.gunButton);
-  put(s.menuButton);
+  auto putPickups = [&](PickupLayer layer) {
+    for (auto& p : s.pickups.items)
+      if (p.kind->layer == layer) put(p.image);
+  };
+  put(s.backdrop.ceiling);
+  put(s.backdrop.floor);
+  put(s.backdrop.colourFill);
+  put(s.chooser.button);
+  put(s.backdrop.tile1);
+  put(s.backdrop.tile2);
+  put(s.jet.boundStrip);
+  put(s.jet.sprite);
+  for (auto& u : s.squadron.ufos) put(u.sprite);
+  putPickups(PickupLayer::UnderShieldBall);
+  put(s.shield.ball);
+  putPickups(PickupLayer::OverShieldBall);
+  put(s.fuel.icon);
+  put(s.mothership.image);
+  put(s.mothership.healthBar);
+  putPickups(PickupLayer::OverMothership);
+  put(s.shield.bar);
+  put(s.fuel.bar);
+  put(s.fuel.warning);
+  put(s.jet.egtDial);
+  put(s.jet.egtNeedle);
+  put(s.hud.coinIcon);
+  put(s.hud.coinNumber);
+  put(s.kills.bestScoreLine);
+  put(s.hud.rocketIcon);
+  put(s.hud.rocketNumber);
+  put(s.controls.introPicture);
+  put(s.controls.introText);
+  put(s.jet.arrow);
+  put(s.controls.pausedOverlay);
+  put(s.jet.flyButton);
+  put(s.controls.pauseButton);
+  put(s.controls.goButton);
+  put(s.weapons.gunButton);
+  put(s.controls.menuButton);
 }
 
 }  // namespace
 
-FlightScene::~FlightScene() { running().erase(ctx); }
-
-FlightScene* flightSceneOf(const eng::SceneContext* ctx) {
-  auto it = running().find(ctx);
-  return it == running().end() ? nullptr : it->second;
-}
-
+// The fixed order: the mothership, the two tiles, the three UFOs, the pickups in table order, and mainCheck
+// last, so its checks see every move of the frame.
 std::vector<eng::FrameHandler> FlightScene::sceneHandlers() const {
-  return {mothershipStep, tile1Step,      tile2Step,        ufos[0].step,   ufos[1].step,
-          ufos[2].step,   rocketPackStep, shieldPickupStep, fuelGallonStep, coinSteps[0],
-          coinSteps[1],   coinSteps[2],   mainCheck};
+  std::vector<eng::FrameHandler> out = {mothership.step, backdrop.tile1Step, backdrop.tile2Step};
+  for (const Ufo& u : squadron.ufos) out.push_back(u.step);
+  for (const PickupInFlight& p : pickups.items) out.push_back(p.step);
+  out.push_back(mainCheck);
+  return out;
 }
 
 void stopFrameHandlers(FlightScene& s) {
@@ -175,61 +195,48 @@ void playMusic(FlightScene& s) {
   s.app->engine.audio.play(s.app->sounds.backgroundMusic, {.channel = 1, .loops = -1, .fadeInMs = 5000});
 }
 
+// The order of construction is the order of the random draws (the rate prompt's roll, then each UFO's
+// first wave) and of the handlers on shared bodies, so it stays as it is.
 eng::GroupPtr buildFlightScene(App& app, eng::SceneContext& ctx, const WorldEntry& entry) {
   FlightScene& s = ctx.keep<FlightScene>();
   s.app = &app;
   s.ctx = &ctx;
   s.entry = &entry;
-  running()[&ctx] = &s;
   FlightScene* sp = &s;
 
-  // 1. Group, physics world (its own gravity, down the screen), multitouch for fly and gun together.
+  // Its own physics world (gravity down the screen), and multitouch for fly and gun together.
   s.root = eng::newGroup();
   s.group = eng::newGroup();
   ctx.physics();
   app.engine.input.setMultitouch(true);
 
-  // 2. Colour fill and the top banner. The colour keys are read here already.
+  // The colour keys are read before the fill is made.
   readSettings(s);
   makeColourFill(s);
   app.zintraLib().Show_TOP_Ads();
-
-  // 3. Scene state and the level bracket.
   computeLevelBracket(s);
 
-  // 4. Counters and fixed objects.
+  // Counters, buttons, gauges and the other fixed objects.
   makeCounters(s);
   makeBestScoreLine(s);
   makeFlyButton(s);
-  s.goButton = imageAt("go.png", 740, 420);
-  s.pauseButton = eng::newImage("pause.png");
-  s.pauseButton->setPosition(740, s.pauseButton->height() / 2);
-  s.pauseButton->hide();
-  s.menuButton = eng::newImage("menu_btn.png");
-  s.menuButton->setAnchor(0, 0.5);
-  s.menuButton->setPosition(0, 420);
+  makeControls(s);
   makeGunButton(s);
   makeStrips(s);
-  s.introPicture = imageAt("intro.png", 400, 240);
-  s.introText = eng::newText(introTextFor(s.levelTarget, s.levelNumber), 400, 240, "Antonio", 35);
-  s.pausedOverlay = eng::newImageRect("paused.png", 800, 480);
-  s.pausedOverlay->setPosition(400, 240);
-  s.pausedOverlay->hide();
+  makeIntro(s);
   makeBoundStrip(s);
   makeShieldBall(s);
-  makeGauges(s);
+  makeShieldBar(s);
+  makeFuelGauge(s);
   makeArrowAndEgt(s);
   s.explosion = eng::newSprite("explosion.png", 120, 120, {{"explosions", 1, 10, 2000, 1}});
   s.explosion->hide();
   makeMothership(s);
 
-  // 5. Perhaps ask for a rating.
   rollRatePrompt(s);
-
-  // 6. Colour chooser button.
   makeColourChooser(s);
 
-  // 7. Level layer, jet, UFOs, pickups, gun, contact handlers, crash handler.
+  // The moving parts and their contact handlers; the crash handler needs every body it goes on.
   makeLevelLayer(s);
   makeJet(s);
   makeSquadron(s);
@@ -239,24 +246,15 @@ eng::GroupPtr buildFlightScene(App& app, eng::SceneContext& ctx, const WorldEntr
   attachMothershipContacts(s);
   attachCrashHandler(s);
 
-  // 8. mainCheck runs from now on, before the first GO too.
   s.mainCheck = eng::makeFrameHandler("mainCheck", [sp] { mainCheckPass(*sp); });
   ctx.frames.add(s.mainCheck);
 
-  // 9. Gauge timers.
-  startGaugeTimers(s);
+  // Both gauges keep their beat from construction; they only count while the jet flies.
+  startFuelTimer(s);
+  startShieldTimer(s);
 
-  // 10. Coin payers, then GO, pause and menu.
-  attachCoinPayers(s);
-  onTouchDown(*s.goButton, [sp] { go(*sp); });
-  onTouchDown(*s.pauseButton, [sp] { pause(*sp); });
-  App* ap = &app;
-  onTouchDown(*s.menuButton, [sp, ap] {
-    stopFrameHandlers(*sp);
-    ap->engine.scenes.gotoScene("speed");
-  });
+  attachControls(s);
 
-  // 11. Stacking, bottom first; the explosion above the whole scene group.
   stack(s);
   s.root->insert(s.group);
   s.root->insert(s.explosion);

@@ -1,161 +1,163 @@
 #include "flight/pickups.h"
 
-#include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "app/app.h"
+#include "app/wallet.h"
 #include "engine/core/random.h"
-#include "flight/gauges.h"
-#include "flight/weapons.h"
+#include "flight/flight_scene.h"
 
 namespace skarvel::flight {
 
 namespace {
-constexpr const char* kCoinFiles[3] = {"coin_50.png", "coin_100.png", "coin_500.png"};
-constexpr const char* kCoinStepNames[3] = {"coin_50", "coin_100", "coin_500"};
+using L = PickupLayer;
 
-std::string wholeNumber(double v) { return std::to_string((long long)std::llround(v)); }
+bool shieldDown(const FlightScene& s) { return !s.shield.up(); }
+void shieldOn(FlightScene& s) { s.shield.on(); }
+
+// A new pickup is one row here and, unless it only pays, the function of its effect.
+const std::vector<Pickup> kTable = {
+    {.name = "rocketPack",
+     .picture = kSpecialRocket,
+     .left = 3000,
+     .top = 300,
+     .rotation = -50,
+     .comeBackX = {800, 1500},
+     .comeBackY = &WorldEntry::rocketPackY,
+     // Not while special rockets are still armed.
+     .comesBackShown = specialRocketsSpent,
+     .taken = armSpecialRockets,
+     .layer = L::UnderShieldBall},
+    {.name = "shieldPickup",
+     .picture = "e_ball0.png",
+     .left = 1600,
+     .top = 300,
+     .comeBackX = {800, 10000},
+     .comeBackY = &WorldEntry::shieldPickupY,
+     .comesBackShown = shieldDown,
+     .taken = shieldOn,
+     .layer = L::UnderShieldBall},
+    // Fills the tank at every step it overlaps the jet, shown or not.
+    {.name = "fuelGallon",
+     .picture = "fuel_gallon.png",
+     .tag = "fuelGallon",
+     .left = 2000,
+     .top = 200,
+     .comeBackX = {2000, 2000},
+     .comeBackY = &WorldEntry::fuelGallonY,
+     .taken = refillFuel,
+     .takenWhileHidden = true,
+     .layer = L::OverShieldBall},
+    {.name = "coin_50",
+     .picture = "coin_50.png",
+     .left = 200,
+     .top = 300,
+     .radius = 25,
+     .comeBackX = {400, 1500},
+     .comeBackY = &WorldEntry::coinsY,
+     .pays = 100},
+    {.name = "coin_100",
+     .picture = "coin_100.png",
+     .left = 400,
+     .top = 300,
+     .radius = 25,
+     .comeBackX = {400, 1500},
+     .comeBackY = &WorldEntry::coinsY,
+     .pays = 200},
+    {.name = "coin_500",
+     .picture = "coin_500.png",
+     .startFromEntry = true,
+     .radius = 25,
+     .comeBackX = {400, 1500},
+     .comeBackY = &WorldEntry::coinsY,
+     .pays = 500},
+};
 
 int randomIn(IntRange r) { return eng::randomRange(r.lo, r.hi); }
 
-// Pickups are placed by their top-left corner at first; from then on by their centres.
-std::shared_ptr<eng::Image> pickup(FlightScene& s, const std::string& file, double left, double top,
-                                   double rotation = 0, double radius = 0) {
-  auto img = eng::newImage(file);
-  img->setPosition(left + img->width() / 2, top + img->height() / 2);
-  img->setRotation(rotation);
-  s.ctx->physics().addBody(
-      *img, {.type = eng::BodyType::Static, .density = 1, .bounce = 0.1, .friction = 2, .radius = radius});
-  return img;
+void comeBack(FlightScene& s, const Pickup& kind, eng::Image& item) {
+  // x is drawn before y, whatever the compiler's argument order.
+  int x = kind.comeBackX.lo == kind.comeBackX.hi ? kind.comeBackX.lo : randomIn(kind.comeBackX);
+  item.setPosition(x, randomIn(s.entry->*kind.comeBackY));
+  item.setVisible(!kind.comesBackShown || kind.comesBackShown(s));
 }
 
-// The step of every pickup and coin: drift left, and come back on the right once past x -50.
-template <class Return>
-eng::FrameHandler driftStep(FlightScene& s, const char* name, eng::DisplayObject* item, Return comeBack) {
+// A rocket passes through every pickup; the jet takes it.
+eng::PreSolveListener takenByJet(FlightScene& s, const Pickup& kind, eng::Image& item) {
   FlightScene* sp = &s;
-  return eng::makeFrameHandler(name, [sp, item, comeBack] {
-    if (item->x() < -50)
-      comeBack();
-    else
-      item->setX(item->x() - sp->objectSpeed);
-  });
-}
-
-// A rocket passes through every pickup; the jet's touch is the pickup's own business.
-eng::PreSolveListener onJetTouch(std::function<void()> touched) {
-  return eng::makePreSolve([touched = std::move(touched)](const eng::PreSolveEvent& e) {
+  const Pickup* k = &kind;
+  eng::Image* it = &item;
+  return eng::makePreSolve([sp, k, it](const eng::PreSolveEvent& e) {
     const std::string& tag = e.other->myName;
     if (tag == "fireBall") {
       e.contact->setEnabled(false);
     } else if (tag == "jet") {
       e.contact->setEnabled(false);
-      touched();
+      if (!k->takenWhileHidden && !it->isVisible()) return;
+      if (k->taken) k->taken(*sp);
+      it->hide();
     }
+  });
+}
+
+// "Began" comes before the pre-solve that hides the coin, so a shown coin pays once per pass.
+eng::CollisionListener coinPayer(FlightScene& s, const Pickup& kind, eng::Image& coin) {
+  FlightScene* sp = &s;
+  int pay = kind.pays;
+  eng::Image* c = &coin;
+  return eng::makeCollision([sp, pay, c](const eng::CollisionEvent& e) {
+    if (e.phase != eng::CollisionPhase::Began || e.other->myName != "jet" || !c->isVisible()) return;
+    App& app = *sp->app;
+    Wallet wallet(app);
+    wallet.pay(pay);
+    app.playEffect(app.sounds.coinSound);
+    showCoinsPaid(*sp, wallet.balance());
   });
 }
 }  // namespace
 
-void makeCounters(FlightScene& s) {
-  s.rocketIcon = eng::newImage(kSpecialRocket);
-  s.rocketIcon->setScale(0.8);
-  s.rocketIcon->setRotation(-50);
-  s.rocketIcon->setAlpha(0.5);
-  s.rocketIcon->setPosition(550, 40);
-  s.rocketNumber = eng::newText("0", 600, 40, "Antonio", 24);
-  s.rocketNumber->setAnchor(0, 0.5);
-  s.rocketNumber->setPosition(600, 40);
+const std::vector<Pickup>& pickupTable() { return kTable; }
 
-  s.coinIcon = eng::newImage("gold.png");
-  s.coinIcon->setScale(0.6);
-  s.coinIcon->setPosition(20, 55);
-  s.coinNumber = eng::newText(wholeNumber(s.app->settings().numberOr("Coin", 0)), 40, 55, "Antonio", 20);
-  s.coinNumber->setAnchor(0, 0.5);
-  s.coinNumber->setPosition(40, 55);
+PickupInFlight& Pickups::operator[](std::string_view name) {
+  for (auto& p : items)
+    if (p.kind->name == name) return p;
+  throw std::out_of_range("no pickup named " + std::string(name));
 }
 
 void makePickups(FlightScene& s) {
-  FlightScene* sp = &s;
-  const WorldEntry* entry = s.entry;
-
-  s.rocketPack = pickup(s, kSpecialRocket, 3000, 300, -50);
-  s.shieldPickup = pickup(s, "e_ball0.png", 1600, 300);
-  s.fuelGallon = pickup(s, "fuel_gallon.png", 2000, 200);
-  s.fuelGallon->myName = "fuelGallon";
-  s.coins[0] = pickup(s, kCoinFiles[0], 200, 300, 0, 25);
-  s.coins[1] = pickup(s, kCoinFiles[1], 400, 300, 0, 25);
-  s.coins[2] = pickup(s, kCoinFiles[2], entry->bigCoinStartX, entry->bigCoinStartY, 0, 25);
-
-  eng::Image* pack = s.rocketPack.get();
-  eng::Image* shield = s.shieldPickup.get();
-  eng::Image* gallon = s.fuelGallon.get();
-
-  s.rocketPackStep = driftStep(s, "rocketPack", pack, [sp, pack, entry] {
-    int x = eng::randomRange(800, 1500);  // x is drawn before y, whatever the compiler's argument order
-    pack->setPosition(x, randomIn(entry->rocketPackY));
-    // Not while special rockets are still armed.
-    pack->setVisible(sp->app->settings().equals("RocketImage", sp->currentRocketImage));
-  });
-  s.shieldPickupStep = driftStep(s, "shieldPickup", shield, [sp, shield, entry] {
-    int x = eng::randomRange(800, 10000);
-    shield->setPosition(x, randomIn(entry->shieldPickupY));
-    shield->setVisible(!sp->shieldBall->isVisible());
-  });
-  s.fuelGallonStep = driftStep(s, "fuelGallon", gallon, [gallon, entry] {
-    gallon->setPosition(2000, randomIn(entry->fuelGallonY));
-    gallon->show();
-  });
-  for (int i = 0; i < 3; ++i) {
-    eng::Image* coin = s.coins[i].get();
-    s.coinSteps[i] = driftStep(s, kCoinStepNames[i], coin, [coin, entry] {
-      coin->show();
-      int x = eng::randomRange(400, 1500);
-      coin->setPosition(x, randomIn(entry->coinsY));
-    });
+  auto& items = s.pickups.items;
+  items.clear();
+  for (const Pickup& kind : kTable) {
+    auto img = eng::newImage(kind.picture);
+    double left = kind.startFromEntry ? s.entry->bigCoinStartX : kind.left;
+    double top = kind.startFromEntry ? s.entry->bigCoinStartY : kind.top;
+    // Placed by the top-left corner at first; from then on by the centre.
+    img->setPosition(left + img->width() / 2, top + img->height() / 2);
+    img->setRotation(kind.rotation);
+    s.ctx->physics().addBody(
+        *img,
+        {.type = eng::BodyType::Static, .density = 1, .bounce = 0.1, .friction = 2, .radius = kind.radius});
+    if (*kind.tag) img->myName = kind.tag;
+    items.push_back({.kind = &kind, .image = img});
   }
 
-  s.rocketPackPreSolve = onJetTouch([sp, pack] {
-    if (!pack->isVisible()) return;
-    armSpecialRockets(*sp);
-    pack->hide();
-  });
-  s.shieldPickupPreSolve = onJetTouch([sp, shield] {
-    if (!shield->isVisible()) return;
-    shieldOn(*sp);
-    shield->hide();
-  });
-  s.fuelGallonPreSolve = onJetTouch([sp, gallon] {
-    refillFuel(*sp);
-    gallon->hide();
-  });
-  pack->body()->addPreSolve(s.rocketPackPreSolve);
-  shield->body()->addPreSolve(s.shieldPickupPreSolve);
-  gallon->body()->addPreSolve(s.fuelGallonPreSolve);
-  for (int i = 0; i < 3; ++i) {
-    eng::Image* coin = s.coins[i].get();
-    s.coinPreSolve[i] = onJetTouch([coin] { coin->hide(); });
-    coin->body()->addPreSolve(s.coinPreSolve[i]);
-  }
-}
-
-void attachCoinPayers(FlightScene& s) {
   FlightScene* sp = &s;
-  for (int i = 0; i < 3; ++i) {
-    eng::Image* coin = s.coins[i].get();
-    int pay = kCoinPay[i];
-    // "Began" comes before the pre-solve that hides the coin, so a shown coin pays once per pass.
-    s.coinPayers[i] = eng::makeCollision([sp, coin, pay](const eng::CollisionEvent& e) {
-      if (e.phase != eng::CollisionPhase::Began || e.other->myName != "jet" || !coin->isVisible()) return;
-      App& app = *sp->app;
-      double total = app.settings().numberOr("Coin", 0) + pay;
-      app.settings().set("Coin", total);
-      sp->coinNumber->setText(wholeNumber(total));
-      app.save();
-      app.playEffect(app.sounds.coinSound);
-      sp->coinNumber->setScale(2);
-      sp->ctx->tweens.cancel(sp->coinNumberBounce);
-      sp->coinNumberBounce =
-          sp->ctx->tweens.to(sp->coinNumber, {.xScale = 1, .yScale = 1}, 1000, eng::Easing::OutBounce);
+  for (PickupInFlight& p : items) {
+    const Pickup* k = p.kind;
+    eng::Image* item = p.image.get();
+    p.step = eng::makeFrameHandler(k->name, [sp, k, item] {
+      if (item->x() < -50)
+        comeBack(*sp, *k, *item);
+      else
+        item->setX(item->x() - sp->objectSpeed);
     });
-    coin->body()->addCollision(s.coinPayers[i]);
+    p.preSolve = takenByJet(s, *k, *item);
+    item->body()->addPreSolve(p.preSolve);
+    if (k->pays > 0) {
+      p.payer = coinPayer(s, *k, *item);
+      item->body()->addCollision(p.payer);
+    }
   }
 }
 

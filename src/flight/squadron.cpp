@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/random.h"
+#include "flight/flight_scene.h"
 
 namespace skarvel::flight {
 
@@ -24,7 +25,7 @@ void step(FlightScene& s, Ufo& u) {
     u.initY = y;
     newPath(u);
     ufo.show();
-    ufo.body()->addCollision(s.crashHandler);
+    ufo.body()->addCollision(s.crash.handler);
     return;
   }
   u.angle += 0.1;
@@ -46,12 +47,11 @@ void preSolve(FlightScene& s, Ufo& u, const eng::PreSolveEvent& e) {
     if (alive) kill(s, u);
     u.sprite->hide();
   } else if (tag == "jet") {
-    // The crash comes from crashHandler's "began"; the jet itself passes through.
+    // The crash comes from the crash handler's "began"; the jet itself passes through.
     e.contact->setEnabled(false);
   } else if (tag == "eBall") {
     e.contact->setEnabled(false);
-    // The ball's body is there even with no shield; only a shown ball destroys.
-    if (alive && s.shieldBall && s.shieldBall->isVisible()) kill(s, u);
+    if (alive && s.shield.up()) kill(s, u);
   }
 }
 }  // namespace
@@ -59,7 +59,7 @@ void preSolve(FlightScene& s, Ufo& u, const eng::PreSolveEvent& e) {
 void makeSquadron(FlightScene& s) {
   FlightScene* sp = &s;
   for (int i = 0; i < 3; ++i) {
-    Ufo& u = s.ufos[i];
+    Ufo& u = s.squadron.ufos[i];
     Ufo* up = &u;
     u.sprite = eng::newSprite(s.entry->ufoSheet, 93, 50, {{kSequences[i], 1, 3, 1000, 0}});
     u.sprite->setPosition(kStartX[i], 100);
@@ -75,8 +75,8 @@ void makeSquadron(FlightScene& s) {
 }
 
 void detachCrashFromHiddenUfos(FlightScene& s) {
-  for (auto& u : s.ufos)
-    if (!u.sprite->isVisible()) u.sprite->body()->removeCollision(s.crashHandler);
+  for (auto& u : s.squadron.ufos)
+    if (!u.sprite->isVisible()) u.sprite->body()->removeCollision(s.crash.handler);
 }
 
 }  // namespace skarvel::flight

@@ -1,26 +1,32 @@
 #pragma once
-#include "flight/flight_scene.h"
+#include <memory>
+#include <string>
+
+#include "engine/display/display_object.h"
 
 namespace skarvel::flight {
 
-// Construction step 4, with the other buttons: the gun button, hidden until GO.
+struct FlightScene;
+
+inline constexpr const char* kSpecialRocket = "rocket_two.png";
+
+// The gun and what it fires.
+struct Weapons {
+  std::shared_ptr<eng::Image> gunButton;
+  std::string currentRocketImage;
+  int specialRocketsLeft = 0;
+};
+
+// The gun button, hidden until GO.
 void makeGunButton(FlightScene& s);
-// Construction step 4, after the bound warning strip: the shield ball, hidden.
-void makeShieldBall(FlightScene& s);
-// Construction step 7, after the pickups: the gun button's touch handler.
+// The gun button's press: the jet tilts while it is held, and the release fires.
 void attachGunHandler(FlightScene& s);
-// Construction step 7, with the contact handlers: the jet's own pre-solve filter.
-void attachJetFilter(FlightScene& s);
-// mainCheck step 4: the shield ball onto the jet.
-void shieldBallFollowsJet(FlightScene& s);
-// Shield pickup and mothership destroyed: the shield ball grows in and the shield bar is full.
-void shieldOn(FlightScene& s);
 
 // One rocket from the jet, as the gun's release fires it.
 void fireRocket(FlightScene& s);
 // The rocket pack touched: special rockets armed.
 void armSpecialRockets(FlightScene& s);
-
-inline constexpr const char* kSpecialRocket = "rocket_two.png";
+// No special rockets armed, so the rocket pack may come back shown.
+bool specialRocketsSpent(const FlightScene& s);
 
 }  // namespace skarvel::flight

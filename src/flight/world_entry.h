@@ -48,6 +48,4 @@ struct WorldEntry {
   bool newJetButton = false;
 };
 
-const WorldEntry& worldOneEntry();
-
 }  // namespace skarvel::flight

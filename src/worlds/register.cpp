@@ -1,7 +1,22 @@
+#include "worlds/register.h"
+
 #include "app/app.h"
+#include "flight/flight_scene.h"
+#include "worlds/catalogue.h"
 
 namespace skarvel {
 
-void registerDesignerScene(App&) {}
+void registerWorldScenes(App& app) {
+  for (int i = 1; i <= 8; ++i) {
+    std::string name = "world_" + std::to_string(i);
+    app.engine.scenes.registerScene(name, [&app, name](eng::SceneContext& ctx) {
+      return flight::buildFlightScene(app, ctx, worlds::entryForScene(name));
+    });
+  }
+  // Still to come: the designer's own screen.
+  app.engine.scenes.registerScene("custom_design", [&app](eng::SceneContext& ctx) {
+    return buildPlaceholder(app, ctx, "custom_design");
+  });
+}
 
 }  // namespace skarvel

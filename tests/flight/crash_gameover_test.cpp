@@ -12,7 +12,7 @@ namespace {
 using eng::TouchPhase;
 
 // GO, let the jet fall onto the floor strip, and wait for the game-over panel.
-void crashAndWait(FlightRun& run) {
+void crashAndWait(Flight& run) {
   run.h->frames(70);
   run.goTap();
   ASSERT_TRUE(run.flyUntilCrash());
@@ -20,25 +20,25 @@ void crashAndWait(FlightRun& run) {
 }
 
 TEST(Crash, JetLeftAloneFallsOntoTheFloorAndCrashesOnce) {
-  FlightRun run({{"HighScoreWorldOne", 7}});
+  Flight run({{"HighScoreWorldOne", 7}});
   run.h->frames(70);
   run.goTap();
   auto& s = run.s();
   ASSERT_TRUE(run.flyUntilCrash());
-  EXPECT_GT(s.jet->y(), 440);
-  EXPECT_FALSE(s.canThrust);
+  EXPECT_GT(s.jet.sprite->y(), 440);
+  EXPECT_FALSE(s.jet.canThrust);
   EXPECT_TRUE(run.handlerNames().empty());
   run.h->frames(1);
-  EXPECT_FALSE(s.jet->body()->isDynamic());
-  EXPECT_FALSE(s.jet->shown());
-  EXPECT_FALSE(s.pauseButton->shown());
-  EXPECT_FALSE(s.flyButton->shown());
-  EXPECT_FALSE(s.arrow->shown());
+  EXPECT_FALSE(s.jet.sprite->body()->isDynamic());
+  EXPECT_FALSE(s.jet.sprite->shown());
+  EXPECT_FALSE(s.controls.pauseButton->shown());
+  EXPECT_FALSE(s.jet.flyButton->shown());
+  EXPECT_FALSE(s.jet.arrow->shown());
   EXPECT_TRUE(s.explosion->shown());
   EXPECT_TRUE(s.explosion->isPlaying());
   EXPECT_EQ(s.explosion->xScale(), 3);
-  EXPECT_NEAR(s.explosion->x(), s.jet->x(), 1e-9);
-  EXPECT_NEAR(s.explosion->y(), s.jet->y(), 1e-9);
+  EXPECT_NEAR(s.explosion->x(), s.jet.sprite->x(), 1e-9);
+  EXPECT_NEAR(s.explosion->y(), s.jet.sprite->y(), 1e-9);
   auto& log = run.h->engine().log;
   EXPECT_EQ(log.vibrations, 1);
   EXPECT_EQ(std::count(log.effects.begin(), log.effects.end(),
@@ -48,9 +48,9 @@ TEST(Crash, JetLeftAloneFallsOntoTheFloorAndCrashesOnce) {
   // Music plays on until game over, which comes 3000 ms after the crash.
   EXPECT_NE(log.music.back()["action"], "stop");
   run.h->waitMs(3000 - 2 * 1000.0 / 60);
-  EXPECT_EQ(s.gameOverPanel, nullptr);
+  EXPECT_EQ(s.crash.panel, nullptr);
   run.h->frames(1);
-  ASSERT_NE(s.gameOverPanel, nullptr);
+  ASSERT_NE(s.crash.panel, nullptr);
   EXPECT_EQ(log.vibrations, 1);
   EXPECT_EQ(log.music.back()["action"], "stop");
   EXPECT_EQ(log.channel("leaderboard").back()["call"], "setHighScore");
@@ -60,24 +60,24 @@ TEST(Crash, JetLeftAloneFallsOntoTheFloorAndCrashesOnce) {
   // Buttons under the panel, icons over it.
   const auto& kids = s.group->children();
   auto at = [&](const eng::ObjectPtr& o) { return std::find(kids.begin(), kids.end(), o) - kids.begin(); };
-  EXPECT_LT(at(s.gameOverMenuButton), at(s.gameOverPanel));
-  EXPECT_LT(at(s.gameOverReplayButton), at(s.gameOverPanel));
-  EXPECT_GT(at(s.facebookIcon), at(s.gameOverPanel));
+  EXPECT_LT(at(s.crash.menuButton), at(s.crash.panel));
+  EXPECT_LT(at(s.crash.replayButton), at(s.crash.panel));
+  EXPECT_GT(at(s.crash.facebookIcon), at(s.crash.panel));
   EXPECT_EQ(s.root->children().back(), s.explosion);
 }
 
 TEST(Crash, HandlerCountsOnlyTheJetsFirstBeganContact) {
-  FlightRun run;
+  Flight run;
   auto& s = run.s();
   auto other = eng::newRect(0, 0, 10, 10);
   other->myName = "fireBall";
-  (*s.crashHandler)({eng::CollisionPhase::Began, s.floor.get(), other.get()});
-  EXPECT_FALSE(s.jetCollided);
-  (*s.crashHandler)({eng::CollisionPhase::Ended, s.floor.get(), s.jet.get()});
-  EXPECT_FALSE(s.jetCollided);
-  (*s.crashHandler)({eng::CollisionPhase::Began, s.floor.get(), s.jet.get()});
-  EXPECT_TRUE(s.jetCollided);
-  (*s.crashHandler)({eng::CollisionPhase::Began, s.floor.get(), s.jet.get()});
+  (*s.crash.handler)({eng::CollisionPhase::Began, s.backdrop.floor.get(), other.get()});
+  EXPECT_FALSE(s.crash.jetCollided);
+  (*s.crash.handler)({eng::CollisionPhase::Ended, s.backdrop.floor.get(), s.jet.sprite.get()});
+  EXPECT_FALSE(s.crash.jetCollided);
+  (*s.crash.handler)({eng::CollisionPhase::Began, s.backdrop.floor.get(), s.jet.sprite.get()});
+  EXPECT_TRUE(s.crash.jetCollided);
+  (*s.crash.handler)({eng::CollisionPhase::Began, s.backdrop.floor.get(), s.jet.sprite.get()});
   run.h->waitMs(3100);
   EXPECT_EQ(run.h->engine().log.vibrations, 1);
   EXPECT_EQ(run.h->images("game_over_bg.png").size(), 1u);
@@ -90,7 +90,7 @@ TEST(GameOver, ButtonsLeadToTerrainAndReplay) {
   } cases[] = {{60, 375, "terrain"}, {740, 375, "please_wait"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scene);
-    FlightRun run;
+    Flight run;
     crashAndWait(run);
     run.h->touch(TouchPhase::Began, c.x, c.y);
     EXPECT_EQ(run.h->scene(), "world_1");
@@ -107,7 +107,7 @@ TEST(Share, EveryPressPaysAThousandAndSaves) {
       {250, &ShareLinks::facebookURL}, {400, &ShareLinks::twitterURLtwo}, {550, &ShareLinks::googlePlusURL}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x);
-    FlightRun run;
+    Flight run;
     crashAndWait(run);
     auto& log = run.h->engine().log;
     size_t urls = log.urls.size();
@@ -122,7 +122,7 @@ TEST(Share, EveryPressPaysAThousandAndSaves) {
 }
 
 TEST(Share, IosTweetPaysUnlessCancelledAndAttachesTheScorePicture) {
-  FlightRun run({{"HighScoreWorldOne", 30}}, "iPhone OS");
+  Flight run({{"HighScoreWorldOne", 30}}, 1, "iPhone OS");
   crashAndWait(run);
   auto& e = run.h->engine();
   double before = coins(run);
@@ -150,12 +150,12 @@ TEST(RatePrompt, RolledOnceAtConstruction) {
   // Look for a seed that rolls a 5.
   int seed = 0;
   for (int i = 1; i <= 200 && !seed; ++i) {
-    FlightRun run({{"RateAppInAppStore", false}}, "Android", i);
+    Flight run({{"RateAppInAppStore", false}}, i);
     if (run.h->engine().dialogs.alertOpen()) seed = i;
   }
   ASSERT_NE(seed, 0);
   {
-    FlightRun run({{"RateAppInAppStore", false}}, "Android", seed);
+    Flight run({{"RateAppInAppStore", false}}, seed);
     auto a = run.h->alert();
     EXPECT_EQ(a["title"], "Rate Skarvel?");
     EXPECT_EQ(a["buttons"], nlohmann::json::array({"No, Thanks", "Rate It Now"}));
@@ -171,13 +171,13 @@ TEST(RatePrompt, RolledOnceAtConstruction) {
               nlohmann::json::array({"google", "samsung", "amazon", "nook"}));
   }
   {
-    FlightRun run({{"RateAppInAppStore", false}}, "Android", seed);
+    Flight run({{"RateAppInAppStore", false}}, seed);
     run.h->answerAlert(1);
     EXPECT_EQ(run.h->fileSettings()["RateAppInAppStore"], false);
     EXPECT_TRUE(run.h->engine().log.popups.empty());
   }
   // Once rated, the same roll asks nothing.
-  FlightRun rated({{"RateAppInAppStore", true}}, "Android", seed);
+  Flight rated({{"RateAppInAppStore", true}}, seed);
   EXPECT_FALSE(rated.h->engine().dialogs.alertOpen());
 }
 

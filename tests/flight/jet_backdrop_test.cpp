@@ -11,8 +11,8 @@ using eng::TouchPhase;
 struct Probe {
   std::vector<eng::Vec2> at;
   eng::FrameHandler h;
-  Probe(FlightRun& run) {
-    auto* jet = run.s().jet.get();
+  Probe(Flight& run) {
+    auto* jet = run.s().jet.sprite.get();
     h = eng::makeFrameHandler("probe", [this, jet] { at.push_back({jet->x(), jet->y()}); });
     run.frames().add(h);
   }
@@ -23,12 +23,12 @@ TEST(JetGlide, KeepsPlacingTheJetForOneSecondEvenAfterGo) {
   for (int goAt : {-1, 0, 10}) {
     SCOPED_TRACE(goAt);
     bool pressGo = goAt >= 0;
-    FlightRun run;
+    Flight run;
     auto& s = run.s();
-    EXPECT_EQ(s.jet->x(), 100);
-    EXPECT_EQ(s.jet->y(), 480);
-    EXPECT_EQ(s.jet->frame(), 1);
-    EXPECT_FALSE(s.jet->isPlaying());
+    EXPECT_EQ(s.jet.sprite->x(), 100);
+    EXPECT_EQ(s.jet.sprite->y(), 480);
+    EXPECT_EQ(s.jet.sprite->frame(), 1);
+    EXPECT_FALSE(s.jet.sprite->isPlaying());
     Probe probe(run);
     int before = pressGo ? goAt : 10;
     run.h->frames(before);
@@ -39,53 +39,53 @@ TEST(JetGlide, KeepsPlacingTheJetForOneSecondEvenAfterGo) {
     EXPECT_NEAR(probe.at[29].y, 365, 1e-9);
     EXPECT_NEAR(probe.at[59].x, 150, 1e-9);
     EXPECT_NEAR(probe.at[59].y, 250, 1e-9);
-    EXPECT_EQ(s.jet->body()->isDynamic(), pressGo);
-    EXPECT_FALSE(s.jetCollided);
+    EXPECT_EQ(s.jet.sprite->body()->isDynamic(), pressGo);
+    EXPECT_FALSE(s.crash.jetCollided);
   }
 }
 
 TEST(JetBody, StaticCircleOfTheHeavinessRadiusTaggedJet) {
-  FlightRun run({{"JetHeaviness", "18"}, {"JetScale", "1.5"}});
+  Flight run({{"JetHeaviness", "18"}, {"JetScale", "1.5"}});
   auto& s = run.s();
-  EXPECT_EQ(s.jet->myName, "jet");
-  EXPECT_EQ(s.jetHeaviness, 18);
-  EXPECT_EQ(s.jet->xScale(), 1.5);
-  EXPECT_EQ(s.jet->yScale(), 1.5);
-  ASSERT_NE(s.jet->body(), nullptr);
-  EXPECT_FALSE(s.jet->body()->isDynamic());
-  EXPECT_EQ(s.jet->file(), "jet1.png");
+  EXPECT_EQ(s.jet.sprite->myName, "jet");
+  EXPECT_EQ(s.jet.heaviness, 18);
+  EXPECT_EQ(s.jet.sprite->xScale(), 1.5);
+  EXPECT_EQ(s.jet.sprite->yScale(), 1.5);
+  ASSERT_NE(s.jet.sprite->body(), nullptr);
+  EXPECT_FALSE(s.jet.sprite->body()->isDynamic());
+  EXPECT_EQ(s.jet.sprite->file(), "jet1.png");
 }
 
 TEST(FlyButton, ReleaseOffTheButtonLeavesThrustOn) {
-  FlightRun run;
+  Flight run;
   run.h->frames(70);
   auto& s = run.s();
   run.goTap();
-  EXPECT_FALSE(run.frames().contains(s.thrustStep));
+  EXPECT_FALSE(run.frames().contains(s.jet.thrustStep));
   run.h->touch(TouchPhase::Began, 740, 420, 2);
   run.h->touch(TouchPhase::Moved, 400, 200, 2);
   run.h->touch(TouchPhase::Ended, 400, 200, 2);
-  EXPECT_TRUE(run.frames().contains(s.thrustStep));
-  EXPECT_EQ(s.arrow->rotation(), 180);
-  double y0 = s.jet->y();
+  EXPECT_TRUE(run.frames().contains(s.jet.thrustStep));
+  EXPECT_EQ(s.jet.arrow->rotation(), 180);
+  double y0 = s.jet.sprite->y();
   run.h->frames(20);
-  EXPECT_LT(s.jet->y(), y0);
+  EXPECT_LT(s.jet.sprite->y(), y0);
   // A later touch that ends on the button turns it off.
   run.h->tap(740, 420, 3);
-  EXPECT_FALSE(run.frames().contains(s.thrustStep));
-  EXPECT_EQ(s.arrow->rotation(), 0);
+  EXPECT_FALSE(run.frames().contains(s.jet.thrustStep));
+  EXPECT_EQ(s.jet.arrow->rotation(), 0);
 }
 
 TEST(FlyButton, ThrustDoesNothingWithoutCanThrust) {
-  FlightRun run;
+  Flight run;
   run.h->frames(70);
   auto& s = run.s();
   run.goDown();
-  s.canThrust = false;
-  double y0 = s.jet->y();
+  s.jet.canThrust = false;
+  double y0 = s.jet.sprite->y();
   run.h->frames(20);
-  EXPECT_GT(s.jet->y(), y0);
-  EXPECT_TRUE(run.frames().contains(s.thrustStep));
+  EXPECT_GT(s.jet.sprite->y(), y0);
+  EXPECT_TRUE(run.frames().contains(s.jet.thrustStep));
 }
 
 TEST(BoundStrip, ShowsOnlyOutsideFiftyToFourHundred) {
@@ -96,32 +96,32 @@ TEST(BoundStrip, ShowsOnlyOutsideFiftyToFourHundred) {
   } cases[] = {
       {50, false, 0, 0}, {400, false, 0, 0}, {250, false, 0, 0}, {400.5, true, 445, 180}, {49.5, true, 35, 0},
   };
-  FlightRun run;
+  Flight run;
   run.h->frames(70);
   auto& s = run.s();
-  EXPECT_FALSE(s.boundStrip->shown());
+  EXPECT_FALSE(s.jet.boundStrip->shown());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.y);
-    s.jet->setY(c.y);
+    s.jet.sprite->setY(c.y);
     run.h->frames(1);
-    EXPECT_EQ(s.boundStrip->shown(), c.shown);
-    EXPECT_EQ(s.boundStrip->rotation(), c.rotation);
+    EXPECT_EQ(s.jet.boundStrip->shown(), c.shown);
+    EXPECT_EQ(s.jet.boundStrip->rotation(), c.rotation);
     if (c.shown) {
-      EXPECT_EQ(s.boundStrip->y(), c.stripY);
-      EXPECT_EQ(s.boundStrip->xScale(), 800);
+      EXPECT_EQ(s.jet.boundStrip->y(), c.stripY);
+      EXPECT_EQ(s.jet.boundStrip->xScale(), 800);
       // Stretched about its centre, it spans the screen.
-      double half = s.boundStrip->width() * 800 / 2;
-      EXPECT_LE(s.boundStrip->x() - half, 0);
-      EXPECT_GE(s.boundStrip->x() + half, 800);
+      double half = s.jet.boundStrip->width() * 800 / 2;
+      EXPECT_LE(s.jet.boundStrip->x() - half, 0);
+      EXPECT_GE(s.jet.boundStrip->x() + half, 800);
     }
   }
 }
 
 TEST(BoundStrip, ShowsAtTheBottomDuringTheFirstPartOfTheGlide) {
-  FlightRun run;
+  Flight run;
   run.h->frames(3);
-  EXPECT_TRUE(run.s().boundStrip->shown());
-  EXPECT_EQ(run.s().boundStrip->rotation(), 180);
+  EXPECT_TRUE(run.s().jet.boundStrip->shown());
+  EXPECT_EQ(run.s().jet.boundStrip->rotation(), 180);
 }
 
 TEST(RotationClamp, ResetsOutsideMinusThreeToZero) {
@@ -129,74 +129,74 @@ TEST(RotationClamp, ResetsOutsideMinusThreeToZero) {
     double rotation;
     bool clamped;
   } cases[] = {{-3, false}, {0, false}, {-1.5, false}, {-3.01, true}, {0.01, true}, {45, true}};
-  FlightRun run;
+  Flight run;
   run.h->frames(70);
   auto& s = run.s();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rotation);
-    s.jet->setPosition(170, 250);
-    s.jet->setRotation(c.rotation);
+    s.jet.sprite->setPosition(170, 250);
+    s.jet.sprite->setRotation(c.rotation);
     run.h->frames(1);
-    EXPECT_EQ(s.jet->rotation(), c.clamped ? 0 : c.rotation);
-    EXPECT_EQ(s.jet->x(), c.clamped ? 150 : 170);
+    EXPECT_EQ(s.jet.sprite->rotation(), c.clamped ? 0 : c.rotation);
+    EXPECT_EQ(s.jet.sprite->x(), c.clamped ? 150 : 170);
   }
 }
 
 TEST(EgtNeedle, ReadsMinusTheJetHeightOverTen) {
-  FlightRun run;
+  Flight run;
   auto& s = run.s();
   run.h->frames(1);
-  EXPECT_NEAR(s.egtNeedle->rotation(), -s.jet->y() / 10, 1e-9);
+  EXPECT_NEAR(s.jet.egtNeedle->rotation(), -s.jet.sprite->y() / 10, 1e-9);
   run.h->frames(70);
-  EXPECT_NEAR(s.egtNeedle->rotation(), -25, 1e-9);
-  s.jet->setY(480);
+  EXPECT_NEAR(s.jet.egtNeedle->rotation(), -25, 1e-9);
+  s.jet.sprite->setY(480);
   run.h->frames(1);
-  EXPECT_NEAR(s.egtNeedle->rotation(), -48, 1e-9);
+  EXPECT_NEAR(s.jet.egtNeedle->rotation(), -48, 1e-9);
 }
 
 TEST(LevelLayer, TilesScrollAndWrapPastMinusEightHundred) {
-  FlightRun run({{"sceneSpeed", 15}});
+  Flight run({{"sceneSpeed", 15}});
   run.h->frames(70);
   auto& s = run.s();
-  EXPECT_EQ(s.tile1->width(), 828);
-  EXPECT_EQ(s.tile1->height(), 480);
-  EXPECT_EQ(s.tile1->x(), 0);
-  EXPECT_EQ(s.tile2->x(), 800);
+  EXPECT_EQ(s.backdrop.tile1->width(), 828);
+  EXPECT_EQ(s.backdrop.tile1->height(), 480);
+  EXPECT_EQ(s.backdrop.tile1->x(), 0);
+  EXPECT_EQ(s.backdrop.tile2->x(), 800);
   run.h->frames(5);
-  EXPECT_EQ(s.tile1->x(), 0);  // still before GO
+  EXPECT_EQ(s.backdrop.tile1->x(), 0);  // still before GO
   run.goTap();
   run.h->frames(1);
-  EXPECT_EQ(s.tile1->x(), -15);
-  EXPECT_EQ(s.tile2->x(), 785);
-  s.tile1->setX(-800);
+  EXPECT_EQ(s.backdrop.tile1->x(), -15);
+  EXPECT_EQ(s.backdrop.tile2->x(), 785);
+  s.backdrop.tile1->setX(-800);
   run.h->frames(1);
-  EXPECT_EQ(s.tile1->x(), -815);  // exactly -800 moves once more
+  EXPECT_EQ(s.backdrop.tile1->x(), -815);  // exactly -800 moves once more
   run.h->frames(1);
-  EXPECT_EQ(s.tile1->x(), 800);  // and wraps without moving
+  EXPECT_EQ(s.backdrop.tile1->x(), 800);  // and wraps without moving
   run.h->frames(1);
-  EXPECT_EQ(s.tile1->x(), 785);
+  EXPECT_EQ(s.backdrop.tile1->x(), 785);
 }
 
 TEST(Backdrop, ColourFillAndStrips) {
-  FlightRun run({{"ColorR", 10}, {"ColorG", 20}, {"ColorB", 30}});
+  Flight run({{"ColorR", 10}, {"ColorG", 20}, {"ColorB", 30}});
   auto& s = run.s();
-  EXPECT_EQ(s.colourFill->fill.r, 10);
-  EXPECT_EQ(s.colourFill->fill.g, 20);
-  EXPECT_EQ(s.colourFill->fill.b, 30);
-  EXPECT_EQ(s.colourFill->width(), 800);
-  EXPECT_EQ(s.colourFill->height(), 480);
-  for (auto* strip : {s.ceiling.get(), s.floor.get()}) {
+  EXPECT_EQ(s.backdrop.colourFill->fill.r, 10);
+  EXPECT_EQ(s.backdrop.colourFill->fill.g, 20);
+  EXPECT_EQ(s.backdrop.colourFill->fill.b, 30);
+  EXPECT_EQ(s.backdrop.colourFill->width(), 800);
+  EXPECT_EQ(s.backdrop.colourFill->height(), 480);
+  for (auto* strip : {s.backdrop.ceiling.get(), s.backdrop.floor.get()}) {
     ASSERT_NE(strip->body(), nullptr);
     EXPECT_FALSE(strip->body()->isDynamic());
     EXPECT_EQ(strip->file(), "invisiblePng.png");
   }
-  EXPECT_EQ(s.ceiling->screenCentre().y, -10);
-  EXPECT_EQ(s.floor->screenCentre().y, 530);
+  EXPECT_EQ(s.backdrop.ceiling->screenCentre().y, -10);
+  EXPECT_EQ(s.backdrop.floor->screenCentre().y, 530);
   // Both reach across the jet's column.
-  EXPECT_LE(s.floor->x(), 150);
-  EXPECT_GE(s.floor->x() + s.floor->width(), 150);
-  EXPECT_TRUE(s.floor->body()->hasCollision(s.crashHandler));
-  EXPECT_FALSE(s.ceiling->body()->hasCollision(s.crashHandler));
+  EXPECT_LE(s.backdrop.floor->x(), 150);
+  EXPECT_GE(s.backdrop.floor->x() + s.backdrop.floor->width(), 150);
+  EXPECT_TRUE(s.backdrop.floor->body()->hasCollision(s.crash.handler));
+  EXPECT_FALSE(s.backdrop.ceiling->body()->hasCollision(s.crash.handler));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace {
 
 using flight::addKill;
 
-std::string line(FlightRun& run) { return run.s().bestScoreLine->text(); }
-int fileBest(FlightRun& run) { return run.h->fileSettings()["HighScoreWorldOne"].get<int>(); }
+std::string line(Flight& run) { return run.s().kills.bestScoreLine->text(); }
+int fileBest(Flight& run) { return run.h->fileSettings()["HighScoreWorldOne"].get<int>(); }
 
 TEST(LevelBracket, FirstTwentyFiveMultipleAboveTheBest) {
   struct Case {
@@ -26,7 +26,7 @@ TEST(LevelBracket, FirstTwentyFiveMultipleAboveTheBest) {
 }
 
 TEST(AddKill, SavesOnlyOncePastTheStartBest) {
-  FlightRun run({{"HighScoreWorldOne", 3}});
+  Flight run({{"HighScoreWorldOne", 3}});
   auto& s = run.s();
   for (int i = 0; i < 3; ++i) addKill(s);
   EXPECT_EQ(line(run), "Best Score - (3 / 25) - (Level 1)");
@@ -36,11 +36,11 @@ TEST(AddKill, SavesOnlyOncePastTheStartBest) {
   addKill(s);
   EXPECT_EQ(fileBest(run), 5);
   EXPECT_EQ(line(run), "Best Score - (5 / 25) - (Level 1)");
-  EXPECT_EQ(s.bestScoreLine->screenCentre().x - s.bestScoreLine->width() / 2, 5);
+  EXPECT_EQ(s.kills.bestScoreLine->screenCentre().x - s.kills.bestScoreLine->width() / 2, 5);
 }
 
 TEST(Milestone, StoredBestOf24PaysAtTheTwentyFifthKill) {
-  FlightRun run({{"HighScoreWorldOne", 24}, {"Coin", 1000}});
+  Flight run({{"HighScoreWorldOne", 24}, {"Coin", 1000}});
   auto& s = run.s();
   run.h->frames(1);
   for (int i = 0; i < 25; ++i) addKill(s);
@@ -48,8 +48,8 @@ TEST(Milestone, StoredBestOf24PaysAtTheTwentyFifthKill) {
   EXPECT_EQ(line(run), "Best Score - (25 / 25) - (Level 1)");
   run.h->frames(1);  // mainCheck pays the milestone
   EXPECT_EQ(coins(run), 1000 + 6250);
-  EXPECT_EQ(s.killCount, 26);
-  EXPECT_EQ(s.lelComText, "Level 1 Complete");
+  EXPECT_EQ(s.kills.count, 26);
+  EXPECT_EQ(s.kills.milestoneText, "Level 1 Complete");
   eng::Text* caption = run.h->text("Level 1 Complete");
   ASSERT_NE(caption, nullptr);
   EXPECT_TRUE(caption->embossed());
@@ -92,7 +92,7 @@ TEST(Milestone, PaysOnlyWhenTheCountLandsOnItAtOrAboveTheBest) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    FlightRun run({{"HighScoreWorldOne", c.best}, {"Coin", 0}});
+    Flight run({{"HighScoreWorldOne", c.best}, {"Coin", 0}});
     auto& s = run.s();
     for (int n : c.killsPerStep) {
       for (int i = 0; i < n; ++i) addKill(s);
@@ -110,25 +110,25 @@ TEST(LevelComplete, RecordRunToExactly1000PaysTwice) {
   } cases[] = {{1, 2, 1001}, {2, 1, 1001}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.killsInOneStep);
-    FlightRun run({{"HighScoreWorldOne", 999}, {"Coin", 0}});
+    Flight run({{"HighScoreWorldOne", 999}, {"Coin", 0}});
     run.h->frames(70);
     run.goTap();
     run.h->frames(1);
     auto& s = run.s();
-    s.killCount = 999;
+    s.kills.count = 999;
     for (int i = 0; i < c.killsInOneStep; ++i) addKill(s);
     run.h->frames(1);
     EXPECT_EQ(coins(run), 6250.0 * c.paid);
-    EXPECT_EQ(s.killCount, c.countAfter);
-    EXPECT_FALSE(s.levelCompleteArmed);
-    EXPECT_FALSE(s.canThrust);
+    EXPECT_EQ(s.kills.count, c.countAfter);
+    EXPECT_FALSE(s.kills.levelCompleteArmed);
+    EXPECT_FALSE(s.jet.canThrust);
     EXPECT_TRUE(run.handlerNames().empty());
-    EXPECT_FALSE(s.jet->body()->isDynamic());
-    EXPECT_FALSE(s.flyButton->shown());
-    EXPECT_FALSE(s.pauseButton->shown());
-    EXPECT_FALSE(s.arrow->shown());
-    ASSERT_NE(s.levelCompletePanel, nullptr);
-    EXPECT_TRUE(s.levelCompletePanel->shown());
+    EXPECT_FALSE(s.jet.sprite->body()->isDynamic());
+    EXPECT_FALSE(s.jet.flyButton->shown());
+    EXPECT_FALSE(s.controls.pauseButton->shown());
+    EXPECT_FALSE(s.jet.arrow->shown());
+    ASSERT_NE(s.kills.levelCompletePanel, nullptr);
+    EXPECT_TRUE(s.kills.levelCompletePanel->shown());
     EXPECT_EQ(run.h->engine().log.music.back()["action"], "stop");
     // Milestone 40 shows over the panel when it pays.
     eng::Text* caption = run.h->text("Level 40 Complete");
@@ -147,14 +147,14 @@ TEST(LevelComplete, ButtonsLeadToTerrainAndReplay) {
   } cases[] = {{510, 290, "terrain"}, {290, 290, "please_wait"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scene);
-    FlightRun run({{"HighScoreWorldOne", 999}});
+    Flight run({{"HighScoreWorldOne", 999}});
     auto& s = run.s();
-    s.killCount = 1000;
+    s.kills.count = 1000;
     run.h->frames(1);
     run.h->touch(eng::TouchPhase::Began, c.x, c.y);
     eng::DisplayObject* b = std::string(c.scene) == "terrain"
-                                ? (eng::DisplayObject*)s.nextButton.get()
-                                : (eng::DisplayObject*)s.levelReplayButton.get();
+                                ? (eng::DisplayObject*)s.kills.nextButton.get()
+                                : (eng::DisplayObject*)s.kills.levelReplayButton.get();
     EXPECT_DOUBLE_EQ(b->xScale(), 0.9);
     EXPECT_EQ(run.h->scene(), "world_1");
     run.h->touch(eng::TouchPhase::Ended, c.x, c.y);

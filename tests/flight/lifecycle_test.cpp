@@ -24,7 +24,7 @@ TEST(FlightIntro, TextAndBestLineFollowTheStoredBest) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.best);
-    FlightRun run({{"HighScoreWorldOne", c.best}});
+    Flight run({{"HighScoreWorldOne", c.best}});
     run.h->frames(1);
     eng::Text* intro = run.h->text(c.intro);
     ASSERT_NE(intro, nullptr);
@@ -39,56 +39,70 @@ TEST(FlightIntro, TextAndBestLineFollowTheStoredBest) {
 }
 
 TEST(FlightIntro, StartsWithMainCheckOnlyAndTheTopBanner) {
-  FlightRun run;
+  Flight run;
   run.h->frames(2);
   auto& s = run.s();
   EXPECT_EQ(run.handlerNames(), std::vector<std::string>{"mainCheck"});
-  EXPECT_TRUE(s.paused);
-  EXPECT_TRUE(s.canThrust);
-  EXPECT_EQ(s.killCount, 0);
-  EXPECT_EQ(s.currentRocketImage, "rocket_one.png");
-  EXPECT_FALSE(s.jet->body()->isDynamic());
-  EXPECT_TRUE(s.goButton->shown());
-  EXPECT_TRUE(s.menuButton->shown());
-  EXPECT_FALSE(s.pauseButton->shown());
-  EXPECT_FALSE(s.pausedOverlay->shown());
+  EXPECT_TRUE(s.controls.paused);
+  EXPECT_TRUE(s.jet.canThrust);
+  EXPECT_EQ(s.kills.count, 0);
+  EXPECT_EQ(s.weapons.currentRocketImage, "rocket_one.png");
+  EXPECT_FALSE(s.jet.sprite->body()->isDynamic());
+  EXPECT_TRUE(s.controls.goButton->shown());
+  EXPECT_TRUE(s.controls.menuButton->shown());
+  EXPECT_FALSE(s.controls.pauseButton->shown());
+  EXPECT_FALSE(s.controls.pausedOverlay->shown());
   EXPECT_FALSE(s.explosion->shown());
   EXPECT_TRUE(run.h->engine().input.multitouch());
   EXPECT_EQ(std::count(run.h->console.begin(), run.h->console.end(), "TOP ADS IS SHOWING"), 1);
 }
 
 TEST(FlightIntro, StackingOrderBottomFirst) {
-  FlightRun run;
+  Flight run;
   auto& s = run.s();
   const auto& kids = s.group->children();
   auto at = [&](const eng::ObjectPtr& o) { return std::find(kids.begin(), kids.end(), o) - kids.begin(); };
-  std::vector<eng::ObjectPtr> order = {
-      s.ceiling, s.floor,         s.colourFill, s.tile1,         s.tile2,        s.boundStrip,
-      s.jet,     s.egtDial,       s.egtNeedle,  s.bestScoreLine, s.introPicture, s.introText,
-      s.arrow,   s.pausedOverlay, s.flyButton,  s.pauseButton,   s.goButton,     s.menuButton};
+  std::vector<eng::ObjectPtr> order = {s.backdrop.ceiling,
+                                       s.backdrop.floor,
+                                       s.backdrop.colourFill,
+                                       s.backdrop.tile1,
+                                       s.backdrop.tile2,
+                                       s.jet.boundStrip,
+                                       s.jet.sprite,
+                                       s.jet.egtDial,
+                                       s.jet.egtNeedle,
+                                       s.kills.bestScoreLine,
+                                       s.controls.introPicture,
+                                       s.controls.introText,
+                                       s.jet.arrow,
+                                       s.controls.pausedOverlay,
+                                       s.jet.flyButton,
+                                       s.controls.pauseButton,
+                                       s.controls.goButton,
+                                       s.controls.menuButton};
   for (size_t i = 1; i < order.size(); ++i) EXPECT_LT(at(order[i - 1]), at(order[i])) << i;
-  EXPECT_EQ(at(s.menuButton), long(kids.size()) - 1);
+  EXPECT_EQ(at(s.controls.menuButton), long(kids.size()) - 1);
   // The explosion lies above the whole scene group.
   EXPECT_EQ(s.root->children().back(), s.explosion);
 }
 
 TEST(FlightGo, ActsAtTouchDownAndStartsTheFlight) {
-  FlightRun run;
+  Flight run;
   run.h->frames(70);
   auto& s = run.s();
   run.goDown();
-  EXPECT_FALSE(s.goButton->shown());
-  EXPECT_FALSE(s.menuButton->shown());
-  EXPECT_FALSE(s.introPicture->shown());
-  EXPECT_FALSE(s.introText->shown());
-  EXPECT_TRUE(s.flyButton->shown());
-  EXPECT_TRUE(s.pauseButton->shown());
-  EXPECT_FALSE(s.paused);
-  EXPECT_TRUE(s.jet->isPlaying());
-  EXPECT_EQ(s.goButton->xScale(), 1);  // no press feedback
+  EXPECT_FALSE(s.controls.goButton->shown());
+  EXPECT_FALSE(s.controls.menuButton->shown());
+  EXPECT_FALSE(s.controls.introPicture->shown());
+  EXPECT_FALSE(s.controls.introText->shown());
+  EXPECT_TRUE(s.jet.flyButton->shown());
+  EXPECT_TRUE(s.controls.pauseButton->shown());
+  EXPECT_FALSE(s.controls.paused);
+  EXPECT_TRUE(s.jet.sprite->isPlaying());
+  EXPECT_EQ(s.controls.goButton->xScale(), 1);  // no press feedback
   // mainCheck was already there, so it keeps its place; the press also reached the fly button.
   std::vector<std::string> expect = {"mainCheck"};
-  for (auto& n : thirteenNames(s))
+  for (auto& n : kSceneHandlers)
     if (n != "mainCheck") expect.push_back(n);
   expect.push_back("thrust");
   run.h->frames(1);
@@ -100,79 +114,79 @@ TEST(FlightGo, ActsAtTouchDownAndStartsTheFlight) {
 }
 
 TEST(FlightGo, AFingerSlidingOntoGoOrPauseActsToo) {
-  FlightRun run;
+  Flight run;
   run.h->frames(70);
   auto& s = run.s();
   run.h->touch(TouchPhase::Began, 600, 420, 3);
-  EXPECT_TRUE(s.paused);
+  EXPECT_TRUE(s.controls.paused);
   run.h->touch(TouchPhase::Moved, 740, 420, 3);  // the first event that reaches GO
-  EXPECT_FALSE(s.paused);
+  EXPECT_FALSE(s.controls.paused);
   run.h->touch(TouchPhase::Moved, 740, 30, 3);
-  EXPECT_TRUE(s.paused);  // ... and then pause
-  EXPECT_TRUE(s.goButton->shown());
+  EXPECT_TRUE(s.controls.paused);  // ... and then pause
+  EXPECT_TRUE(s.controls.goButton->shown());
 }
 
 TEST(FlightGo, PressOnGoLiftsTheJetUntilThatFingerLifts) {
-  FlightRun run;
+  Flight run;
   run.h->frames(70);
   auto& s = run.s();
   run.goDown();
-  EXPECT_EQ(s.arrow->rotation(), 180);
-  EXPECT_DOUBLE_EQ(s.flyButton->xScale(), 1.1);
-  double y0 = s.jet->y();
+  EXPECT_EQ(s.jet.arrow->rotation(), 180);
+  EXPECT_DOUBLE_EQ(s.jet.flyButton->xScale(), 1.1);
+  double y0 = s.jet.sprite->y();
   run.h->frames(30);
-  EXPECT_LT(s.jet->y(), y0 - 5);
+  EXPECT_LT(s.jet.sprite->y(), y0 - 5);
   run.h->touch(TouchPhase::Ended, 740, 420);
-  EXPECT_FALSE(run.frames().contains(s.thrustStep));
-  EXPECT_EQ(s.arrow->rotation(), 0);
-  EXPECT_EQ(s.flyButton->xScale(), 1);
+  EXPECT_FALSE(run.frames().contains(s.jet.thrustStep));
+  EXPECT_EQ(s.jet.arrow->rotation(), 0);
+  EXPECT_EQ(s.jet.flyButton->xScale(), 1);
   // Let go, it sinks.
   run.h->frames(60);
   double vx = 0, vy = 0;
-  s.jet->body()->linearVelocity(vx, vy);
+  s.jet.sprite->body()->linearVelocity(vx, vy);
   EXPECT_GT(vy, 0);
 }
 
 TEST(FlightPause, FreezesAndGoRestoresTheThirteenInOrder) {
-  FlightRun run;
+  Flight run;
   run.h->frames(70);
   auto& s = run.s();
   run.goTap();
   run.h->frames(5);
-  run.pauseTap();
+  run.pause();
   EXPECT_TRUE(run.handlerNames().empty());
-  EXPECT_TRUE(s.paused);
-  EXPECT_FALSE(s.jet->body()->isDynamic());
-  EXPECT_TRUE(s.pausedOverlay->shown());
-  EXPECT_TRUE(s.goButton->shown());
-  EXPECT_TRUE(s.menuButton->shown());
-  EXPECT_FALSE(s.flyButton->shown());
-  EXPECT_FALSE(s.pauseButton->shown());
+  EXPECT_TRUE(s.controls.paused);
+  EXPECT_FALSE(s.jet.sprite->body()->isDynamic());
+  EXPECT_TRUE(s.controls.pausedOverlay->shown());
+  EXPECT_TRUE(s.controls.goButton->shown());
+  EXPECT_TRUE(s.controls.menuButton->shown());
+  EXPECT_FALSE(s.jet.flyButton->shown());
+  EXPECT_FALSE(s.controls.pauseButton->shown());
   EXPECT_EQ(run.h->engine().log.music.back()["action"], "pause");
-  double jy = s.jet->y(), tx = s.tile1->x();
+  double jy = s.jet.sprite->y(), tx = s.backdrop.tile1->x();
   run.h->frames(30);
-  EXPECT_EQ(s.jet->y(), jy);
-  EXPECT_EQ(s.tile1->x(), tx);
+  EXPECT_EQ(s.jet.sprite->y(), jy);
+  EXPECT_EQ(s.backdrop.tile1->x(), tx);
 
   run.goTap();
-  EXPECT_EQ(run.handlerNames(), thirteenNames(s));
+  EXPECT_EQ(run.handlerNames(), kSceneHandlers);
   // Each handler once per frame: the tiles move exactly one step.
   run.h->frames(1);
-  EXPECT_EQ(s.tile1->x(), tx - 10);
-  EXPECT_EQ(s.tile2->x(), tx + 800 - 10);
-  EXPECT_FALSE(s.paused);
-  EXPECT_FALSE(s.pausedOverlay->shown());
+  EXPECT_EQ(s.backdrop.tile1->x(), tx - 10);
+  EXPECT_EQ(s.backdrop.tile2->x(), tx + 800 - 10);
+  EXPECT_FALSE(s.controls.paused);
+  EXPECT_FALSE(s.controls.pausedOverlay->shown());
 }
 
 TEST(FlightMenu, LeadsToSpeedFromIntroAndFromPause) {
   for (bool paused : {false, true}) {
     SCOPED_TRACE(paused);
-    FlightRun run;
+    Flight run;
     run.h->frames(70);
     if (paused) {
       run.goTap();
       run.h->frames(3);
-      run.pauseTap();
+      run.pause();
     }
     run.h->touch(TouchPhase::Began, 60, 420);
     EXPECT_EQ(run.h->scene(), "speed");
@@ -180,7 +194,7 @@ TEST(FlightMenu, LeadsToSpeedFromIntroAndFromPause) {
 }
 
 TEST(FlightMenu, HiddenWhileFlying) {
-  FlightRun run;
+  Flight run;
   run.h->frames(70);
   run.goTap();
   run.menuTap();

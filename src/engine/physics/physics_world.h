@@ -90,9 +90,8 @@ class Body {
   std::vector<CollisionListener> collision_;
 };
 
-// One world per scene. Units: 30 screen units to the metre and a gravity of 9.8 m/s² down the screen. With
-// them a density-1 circle of radius 26 weighs pi*(26/30)^2*9.8 = 23.1 N and one of radius 18 weighs 11.1 N,
-// so the fly button's 50 N lifts every jet and the jet sinks once it lets go.
+// One world per scene. Units: 30 screen units to the metre and a gravity of 9.8 m/s² down the screen, so a
+// density-1 circle of radius r screen units weighs pi*(r/30)^2*9.8 N.
 class PhysicsWorld {
  public:
   static constexpr double kPixelsPerMetre = 30.0;

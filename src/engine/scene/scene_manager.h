@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/display/display_object.h"
@@ -40,8 +41,17 @@ class SceneContext {
   T& keep(A&&... args) {
     auto p = std::make_shared<T>(std::forward<A>(args)...);
     T& ref = *p;
-    kept_.push_back(std::move(p));
+    kept_.push_back({std::type_index(typeid(T)), std::move(p)});
     return ref;
+  }
+
+  // The first state of exactly type T that the scene keeps, or null: how tests and tools read a running
+  // scene's state without the scene publishing it anywhere else.
+  template <class T>
+  T* kept() {
+    for (auto& k : kept_)
+      if (k.type == std::type_index(typeid(T))) return static_cast<T*>(k.state.get());
+    return nullptr;
   }
 
   GroupPtr view;
@@ -49,7 +59,11 @@ class SceneContext {
  private:
   std::string name_;
   std::unique_ptr<PhysicsWorld> physics_;
-  std::vector<std::shared_ptr<void>> kept_;
+  struct Kept {
+    std::type_index type;
+    std::shared_ptr<void> state;
+  };
+  std::vector<Kept> kept_;
 };
 
 // The constructor of a scene: builds its screen and returns its group.

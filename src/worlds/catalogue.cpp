@@ -1,6 +1,10 @@
-#include "flight/world_catalogue.h"
+#include "worlds/catalogue.h"
 
-namespace skarvel::flight {
+namespace skarvel::worlds {
+
+using flight::IntRange;
+using flight::ObstacleKind;
+using flight::WorldEntry;
 
 const WorldEntry& worldOneEntry() {
   static const WorldEntry e = [] {
@@ -35,4 +39,4 @@ const WorldEntry& worldOneEntry() {
 // Until the other worlds have entries of their own they all fly world 1.
 const WorldEntry& entryForScene(const std::string&) { return worldOneEntry(); }
 
-}  // namespace skarvel::flight
+}  // namespace skarvel::worlds

@@ -3,22 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "flight/weapons.h"
-#include "mechanics_support.h"
+#include "flight_support.h"
 
 namespace skarvel::test {
 namespace {
 
 TEST(Coins, ACoinOverlappedForManyStepsPaysOnceAndIsSavedBeforeThePayerReturns) {
   struct Case {
-    int coin;
+    const char* coin;
     int pay;
   };
-  for (Case c : {Case{0, 100}, Case{1, 200}, Case{2, 500}}) {
+  for (Case c : {Case{"coin_50", 100}, Case{"coin_100", 200}, Case{"coin_500", 500}}) {
     Flight f({{"Coin", 1000}});
     f.go();
     f.quietSky();
     auto& s = f.s();
-    auto& coin = *s.coins[c.coin];
+    auto& coin = f.pickup(c.coin);
 
     // A listener attached after the payer runs in the same "began" event, right after it returns.
     nlohmann::json seenOnDisk;
@@ -28,30 +28,30 @@ TEST(Coins, ACoinOverlappedForManyStepsPaysOnceAndIsSavedBeforeThePayerReturns) 
     });
     coin.body()->addCollision(spy);
 
-    f.eachFrame([&] { coin.setPosition(s.jet->x(), s.jet->y()); });
+    f.eachFrame([&] { coin.setPosition(s.jet.sprite->x(), s.jet.sprite->y()); });
     f.h->frames(1);
     EXPECT_EQ(seenOnDisk, 1000 + c.pay) << c.pay;
     EXPECT_FALSE(coin.isVisible());
-    EXPECT_EQ(s.coinNumber->text(), std::to_string(1000 + c.pay));
-    EXPECT_EQ(s.coinNumber->xScale(), 2);
+    EXPECT_EQ(s.hud.coinNumber->text(), std::to_string(1000 + c.pay));
+    EXPECT_EQ(s.hud.coinNumber->xScale(), 2);
     EXPECT_EQ(f.effects("sound/coin.wav"), 1);
 
     // Held on the jet, then off and back on again: still one payment for this pass.
     f.h->frames(30);
     f.ctx().frames.clear();
     f.ctx().frames.add(s.mainCheck);
-    coin.setPosition(s.jet->x(), s.jet->y() - 200);
+    coin.setPosition(s.jet.sprite->x(), s.jet.sprite->y() - 200);
     f.h->frames(2);
-    coin.setPosition(s.jet->x(), s.jet->y());
+    coin.setPosition(s.jet.sprite->x(), s.jet.sprite->y());
     f.h->frames(2);
     EXPECT_EQ(f.h->fileSettings()["Coin"], 1000 + c.pay);
     EXPECT_EQ(f.effects("sound/coin.wav"), 1);
     // The number bounces back to its size within the second.
     f.h->waitMs(1000);
-    EXPECT_EQ(s.coinNumber->xScale(), 1);
+    EXPECT_EQ(s.hud.coinNumber->xScale(), 1);
 
     // Back on the right, shown, and it pays again.
-    f.ctx().frames.add(s.coinSteps[c.coin]);
+    f.ctx().frames.add(s.pickups[c.coin].step);
     coin.setX(-51);
     f.h->frames(1);
     EXPECT_TRUE(coin.isVisible());
@@ -59,8 +59,8 @@ TEST(Coins, ACoinOverlappedForManyStepsPaysOnceAndIsSavedBeforeThePayerReturns) 
     EXPECT_LE(coin.x(), 1500);
     EXPECT_GE(coin.y(), 90);
     EXPECT_LE(coin.y(), 480);
-    f.ctx().frames.remove(s.coinSteps[c.coin]);
-    coin.setPosition(s.jet->x(), s.jet->y());
+    f.ctx().frames.remove(s.pickups[c.coin].step);
+    coin.setPosition(s.jet.sprite->x(), s.jet.sprite->y());
     f.h->frames(1);
     EXPECT_EQ(f.h->fileSettings()["Coin"], 1000 + 2 * c.pay);
   }
@@ -71,44 +71,44 @@ TEST(Shield, ThePickupTurnsTheShieldOnOnceAndStaysAwayWhileItIsOn) {
   f.go();
   f.quietSky();
   auto& s = f.s();
-  auto& pickup = *s.shieldPickup;
-  auto& ball = *s.shieldBall;
+  auto& pickup = *s.pickups["shieldPickup"].image;
+  auto& ball = *s.shield.ball;
   ASSERT_FALSE(ball.isVisible());
   EXPECT_EQ(ball.xScale(), 0.1);
 
-  pickup.setPosition(s.jet->x(), s.jet->y());
+  pickup.setPosition(s.jet.sprite->x(), s.jet.sprite->y());
   f.h->frames(1);
   EXPECT_FALSE(pickup.isVisible());
   EXPECT_TRUE(ball.isVisible());
-  EXPECT_TRUE(s.shieldBar->isVisible());
-  EXPECT_EQ(s.shieldHundredths, 100);
+  EXPECT_TRUE(s.shield.bar->isVisible());
+  EXPECT_EQ(s.shield.hundredths, 100);
   f.h->waitMs(500);
   EXPECT_GT(ball.xScale(), 0.4);
   EXPECT_LT(ball.xScale(), 0.7);
   f.h->waitMs(520);
   EXPECT_EQ(ball.xScale(), 1);
   // The ball sits on the jet.
-  EXPECT_NEAR(ball.x(), s.jet->x(), 1.0);
-  EXPECT_NEAR(ball.y(), s.jet->y(), 1.0);
+  EXPECT_NEAR(ball.x(), s.jet.sprite->x(), 1.0);
+  EXPECT_NEAR(ball.y(), s.jet.sprite->y(), 1.0);
 
   // While the shield is on the pickup comes back hidden, and a hidden one does nothing.
-  f.ctx().frames.add(s.shieldPickupStep);
+  f.ctx().frames.add(s.pickups["shieldPickup"].step);
   pickup.setX(-51);
   f.h->frames(1);
   EXPECT_FALSE(pickup.isVisible());
   EXPECT_GE(pickup.x(), 800);
   EXPECT_LE(pickup.x(), 10000);
-  f.ctx().frames.remove(s.shieldPickupStep);
-  s.shieldHundredths = 50;
-  pickup.setPosition(s.jet->x(), s.jet->y());
+  f.ctx().frames.remove(s.pickups["shieldPickup"].step);
+  s.shield.hundredths = 50;
+  pickup.setPosition(s.jet.sprite->x(), s.jet.sprite->y());
   f.h->frames(1);
-  EXPECT_EQ(s.shieldHundredths, 50);
+  EXPECT_EQ(s.shield.hundredths, 50);
 
   // Once the shield is off it comes back shown.
-  s.shieldHundredths = 9;
+  s.shield.hundredths = 9;
   f.h->frames(1);
   ASSERT_FALSE(ball.isVisible());
-  f.ctx().frames.add(s.shieldPickupStep);
+  f.ctx().frames.add(s.pickups["shieldPickup"].step);
   pickup.setX(-51);
   f.h->frames(1);
   EXPECT_TRUE(pickup.isVisible());
@@ -118,12 +118,12 @@ TEST(Shield, TheBallIsDrawnOnTheJetHoweverLongItIsOn) {
   Flight f;
   f.h->waitMs(1000);
   auto& s = f.s();
-  flight::shieldOn(s);
+  s.shield.on();
   // The jet stands still in the intro while the ball's body would gather speed under gravity.
   for (int i = 0; i < 180; ++i) {
     f.h->frames(1);
-    ASSERT_NEAR(s.shieldBall->y(), s.jet->y(), 1.0) << i;
-    ASSERT_NEAR(s.shieldBall->x(), s.jet->x(), 1.0) << i;
+    ASSERT_NEAR(s.shield.ball->y(), s.jet.sprite->y(), 1.0) << i;
+    ASSERT_NEAR(s.shield.ball->x(), s.jet.sprite->x(), 1.0) << i;
   }
 }
 
@@ -132,18 +132,18 @@ TEST(FuelGallon, ComesBackAtExactly2000AndRefillsOnTouch) {
   f.go();
   f.quietSky();
   auto& s = f.s();
-  auto& gallon = *s.fuelGallon;
-  s.fuelHundredths = 20;
+  auto& gallon = *s.pickups["fuelGallon"].image;
+  s.fuel.hundredths = 20;
   f.h->frames(1);
-  ASSERT_TRUE(s.noFuelWarning->isVisible());
-  gallon.setPosition(s.jet->x(), s.jet->y());
+  ASSERT_TRUE(s.fuel.warning->isVisible());
+  gallon.setPosition(s.jet.sprite->x(), s.jet.sprite->y());
   f.h->frames(1);
   EXPECT_FALSE(gallon.isVisible());
-  EXPECT_EQ(s.fuelHundredths, 100);
-  EXPECT_EQ(s.fuelBar->xScale(), 1);
-  EXPECT_FALSE(s.noFuelWarning->isVisible());
+  EXPECT_EQ(s.fuel.hundredths, 100);
+  EXPECT_EQ(s.fuel.bar->xScale(), 1);
+  EXPECT_FALSE(s.fuel.warning->isVisible());
 
-  f.ctx().frames.add(s.fuelGallonStep);
+  f.ctx().frames.add(s.pickups["fuelGallon"].step);
   gallon.setX(-51);
   f.h->frames(1);
   EXPECT_EQ(gallon.x(), 2000);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mechanics_support.h"
+#include "flight_support.h"
 
 namespace skarvel::test {
 namespace {
@@ -10,37 +10,38 @@ namespace {
 TEST(ColourChooser, OpensOverTheIntroWithSixSwatchesAndTheMixButton) {
   Flight f;
   auto& s = f.s();
-  auto& button = *s.chooserButton;
+  auto& button = *s.chooser.button;
   EXPECT_EQ(button.x(), 400);
   EXPECT_EQ(button.y(), 90);
   f.h->touch(eng::TouchPhase::Began, 400, 90);
   EXPECT_DOUBLE_EQ(button.xScale(), 0.9);
-  EXPECT_EQ(s.chooserPanel, nullptr);
+  EXPECT_EQ(s.chooser.panel, nullptr);
   f.h->touch(eng::TouchPhase::Ended, 400, 90);
   EXPECT_EQ(button.xScale(), 1);
-  ASSERT_NE(s.chooserPanel, nullptr);
+  ASSERT_NE(s.chooser.panel, nullptr);
 
-  for (eng::Image* o : {&button, s.menuButton.get(), s.goButton.get(), s.flyButton.get()})
+  for (eng::Image* o :
+       {&button, s.controls.menuButton.get(), s.controls.goButton.get(), s.jet.flyButton.get()})
     EXPECT_FALSE(o->isVisible());
   // Above the whole scene group.
-  EXPECT_EQ(s.root->children().back(), s.chooserPanel);
-  auto& kids = s.chooserPanel->children();
+  EXPECT_EQ(s.root->children().back(), s.chooser.panel);
+  auto& kids = s.chooser.panel->children();
   ASSERT_EQ(kids.size(), 8u);
   auto& grey = static_cast<eng::Rect&>(*kids[0]);
   EXPECT_EQ(fillOf(grey), (Rgb{50, 50, 50}));
   EXPECT_EQ(grey.screenCentre().x, 400);
   EXPECT_EQ(grey.screenCentre().y, 120 + 240);
   for (int i = 0; i < 6; ++i) {
-    auto& w = *s.swatches[i];
+    auto& w = *s.chooser.swatches[i];
     EXPECT_EQ(w.kind(), eng::Kind::RoundRect);
     EXPECT_EQ(w.x(), flight::kSwatchCentres[i][0]);
     EXPECT_EQ(w.y(), flight::kSwatchCentres[i][1]);
     EXPECT_EQ(w.width(), 100);
     EXPECT_EQ(w.cornerRadius(), 30);
     EXPECT_EQ(w.strokeWidth, 3);
-    EXPECT_EQ(fillOf(w), s.swatchColours[i]);
+    EXPECT_EQ(fillOf(w), s.chooser.colours[i]);
   }
-  EXPECT_EQ(s.mixButton->y(), 430);
+  EXPECT_EQ(s.chooser.mixButton->y(), 430);
 }
 
 TEST(ColourChooser, SavesTheColourOfTheSwatchTouchedAfterSeveralMixes) {
@@ -52,45 +53,46 @@ TEST(ColourChooser, SavesTheColourOfTheSwatchTouchedAfterSeveralMixes) {
     auto& s = f.s();
     f.h->tap(400, 90);
     for (int m = 0; m < c.mixes; ++m) {
-      Rgb before = fillOf(*s.swatches[c.swatch]);
+      Rgb before = fillOf(*s.chooser.swatches[c.swatch]);
       f.h->tap(400, 430);
-      EXPECT_NE(fillOf(*s.swatches[c.swatch]), before);
+      EXPECT_NE(fillOf(*s.chooser.swatches[c.swatch]), before);
     }
-    Rgb shown = fillOf(*s.swatches[c.swatch]);
+    Rgb shown = fillOf(*s.chooser.swatches[c.swatch]);
     // The swatch acts at the touch-down.
     f.h->touch(eng::TouchPhase::Began, flight::kSwatchCentres[c.swatch][0],
                flight::kSwatchCentres[c.swatch][1]);
     auto file = f.h->fileSettings();
     EXPECT_EQ((Rgb{file["ColorR"], file["ColorG"], file["ColorB"]}), shown) << c.mixes;
-    EXPECT_EQ(fillOf(*s.colourFill), shown);
-    EXPECT_EQ(s.chooserPanel, nullptr);
-    for (eng::Image* o : {s.chooserButton.get(), s.menuButton.get(), s.goButton.get(), s.flyButton.get()})
+    EXPECT_EQ(fillOf(*s.backdrop.colourFill), shown);
+    EXPECT_EQ(s.chooser.panel, nullptr);
+    for (eng::Image* o : {s.chooser.button.get(), s.controls.menuButton.get(), s.controls.goButton.get(),
+                          s.jet.flyButton.get()})
       EXPECT_TRUE(o->isVisible());
     f.h->touch(eng::TouchPhase::Ended, flight::kSwatchCentres[c.swatch][0],
                flight::kSwatchCentres[c.swatch][1]);
-    EXPECT_EQ(s.chooserPanel, nullptr);
+    EXPECT_EQ(s.chooser.panel, nullptr);
   }
 }
 
 TEST(ColourChooser, TheNextSceneStartsWithTheChosenColour) {
   Flight f;
   f.h->tap(400, 90);
-  Rgb chosen = fillOf(*f.s().swatches[2]);
+  Rgb chosen = fillOf(*f.s().chooser.swatches[2]);
   f.h->touch(eng::TouchPhase::Began, 520, 215);
   f.h->engine().scenes.gotoScene("world_1");
   f.h->frames(1);
-  EXPECT_EQ(fillOf(*f.s().colourFill), chosen);
+  EXPECT_EQ(fillOf(*f.s().backdrop.colourFill), chosen);
 }
 
 TEST(ColourChooser, GoneForGoodAfterTheFirstGo) {
   Flight f;
   f.go();
-  EXPECT_FALSE(f.s().chooserButton->isVisible());
+  EXPECT_FALSE(f.s().chooser.button->isVisible());
   f.pause();
-  EXPECT_TRUE(f.s().goButton->isVisible());
-  EXPECT_FALSE(f.s().chooserButton->isVisible());
+  EXPECT_TRUE(f.s().controls.goButton->isVisible());
+  EXPECT_FALSE(f.s().chooser.button->isVisible());
   f.h->tap(400, 90);
-  EXPECT_EQ(f.s().chooserPanel, nullptr);
+  EXPECT_EQ(f.s().chooser.panel, nullptr);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "flight/weapons.h"
-#include "mechanics_support.h"
+#include "flight_support.h"
 
 namespace skarvel::test {
 namespace {
@@ -16,24 +16,24 @@ TEST(Fuel, WarnsAfter76TicksAndRunsDryAfter100) {
   f.go();
   f.quietSky();
   auto& s = f.s();
-  int last = s.fuelHundredths;
-  for (int frame = 0; frame < 1200 && s.fuelHundredths > 0; ++frame) {
+  int last = s.fuel.hundredths;
+  for (int frame = 0; frame < 1200 && s.fuel.hundredths > 0; ++frame) {
     f.h->frames(1);
-    int v = s.fuelHundredths;
+    int v = s.fuel.hundredths;
     ASSERT_GE(v, last - 1) << "one tick per frame at most";
     last = v;
-    ASSERT_DOUBLE_EQ(s.fuelBar->xScale(), v / 100.0);
+    ASSERT_DOUBLE_EQ(s.fuel.bar->xScale(), v / 100.0);
     int ticks = 100 - v;
     Rgb want = v >= 75 ? kGreen : (v >= 50 ? kYellow : kRed);  // 0.75 and 0.50 keep the band above
-    ASSERT_EQ(fillOf(*s.fuelBar), want) << v;
-    ASSERT_EQ(s.noFuelWarning->isVisible(), ticks >= 76) << v;
-    ASSERT_EQ(s.canThrust, ticks < 100) << v;
+    ASSERT_EQ(fillOf(*s.fuel.bar), want) << v;
+    ASSERT_EQ(s.fuel.warning->isVisible(), ticks >= 76) << v;
+    ASSERT_EQ(s.jet.canThrust, ticks < 100) << v;
   }
-  ASSERT_EQ(s.fuelHundredths, 0);
+  ASSERT_EQ(s.fuel.hundredths, 0);
   // An empty tank stays at 0, the warning stays up.
   f.h->waitMs(1000);
-  EXPECT_EQ(s.fuelHundredths, 0);
-  EXPECT_TRUE(s.noFuelWarning->isVisible());
+  EXPECT_EQ(s.fuel.hundredths, 0);
+  EXPECT_TRUE(s.fuel.warning->isVisible());
 }
 
 TEST(Fuel, ExactInnerEdgesKeepTheColourTheBarHad) {
@@ -53,9 +53,9 @@ TEST(Fuel, ExactInnerEdgesKeepTheColourTheBarHad) {
                   {50, kRed},
                   {51, kYellow},
                   {100, kGreen}}) {
-    s.fuelHundredths = st.fuel;
+    s.fuel.hundredths = st.fuel;
     f.h->frames(1);
-    EXPECT_EQ(fillOf(*s.fuelBar), st.colour) << st.fuel;
+    EXPECT_EQ(fillOf(*s.fuel.bar), st.colour) << st.fuel;
   }
 }
 
@@ -64,26 +64,26 @@ TEST(Fuel, AGallonAfterTheTankRanDryRefillsTheBarButGivesNoThrust) {
   f.go();
   f.quietSky();
   auto& s = f.s();
-  s.fuelHundredths = 1;
+  s.fuel.hundredths = 1;
   f.h->waitMs(300);
-  ASSERT_EQ(s.fuelHundredths, 0);
-  ASSERT_FALSE(s.canThrust);
+  ASSERT_EQ(s.fuel.hundredths, 0);
+  ASSERT_FALSE(s.jet.canThrust);
   f.h->waitMs(1500);  // on the floor, which no longer crashes it
 
-  double restY = s.jet->y();
+  double restY = s.jet.sprite->y();
   f.h->touch(eng::TouchPhase::Began, 740, 420, 3);
   f.h->frames(30);
-  EXPECT_NEAR(s.jet->y(), restY, 0.5);
+  EXPECT_NEAR(s.jet.sprite->y(), restY, 0.5);
 
-  s.fuelGallon->setPosition(s.jet->x(), s.jet->y());
+  s.pickups["fuelGallon"].image->setPosition(s.jet.sprite->x(), s.jet.sprite->y());
   f.h->frames(1);
-  EXPECT_EQ(s.fuelHundredths, 100);
-  EXPECT_EQ(s.fuelBar->xScale(), 1);
-  EXPECT_EQ(fillOf(*s.fuelBar), kGreen);
-  EXPECT_FALSE(s.noFuelWarning->isVisible());
-  EXPECT_FALSE(s.canThrust);
+  EXPECT_EQ(s.fuel.hundredths, 100);
+  EXPECT_EQ(s.fuel.bar->xScale(), 1);
+  EXPECT_EQ(fillOf(*s.fuel.bar), kGreen);
+  EXPECT_FALSE(s.fuel.warning->isVisible());
+  EXPECT_FALSE(s.jet.canThrust);
   f.h->frames(30);
-  EXPECT_NEAR(s.jet->y(), restY, 0.5);
+  EXPECT_NEAR(s.jet.sprite->y(), restY, 0.5);
 }
 
 TEST(Shield, EndsAfter91TicksTurningRedBelowAQuarter) {
@@ -91,33 +91,33 @@ TEST(Shield, EndsAfter91TicksTurningRedBelowAQuarter) {
   f.go();
   f.quietSky();
   auto& s = f.s();
-  flight::shieldOn(s);
-  auto& ball = *s.shieldBall;
+  s.shield.on();
+  auto& ball = *s.shield.ball;
   int last = 100;
   while (ball.isVisible()) {
     f.h->frames(1);
-    int v = s.shieldHundredths;
+    int v = s.shield.hundredths;
     ASSERT_GE(v, last - 1);
     last = v;
     if (v < 10) break;
-    ASSERT_DOUBLE_EQ(s.shieldBar->xScale(), v / 100.0);
+    ASSERT_DOUBLE_EQ(s.shield.bar->xScale(), v / 100.0);
     Rgb want = v >= 75 ? kGreen : (v >= 25 ? kYellow : kRed);
-    ASSERT_EQ(fillOf(*s.shieldBar), want) << v;
+    ASSERT_EQ(fillOf(*s.shield.bar), want) << v;
     ASSERT_EQ(ball.file(), v >= 25 ? "e_ball.png" : "e_ball_Red.png") << v;
   }
-  EXPECT_EQ(s.shieldHundredths, 9);
+  EXPECT_EQ(s.shield.hundredths, 9);
   EXPECT_FALSE(ball.isVisible());
   EXPECT_EQ(ball.xScale(), 0.1);
-  EXPECT_FALSE(s.shieldBar->isVisible());
+  EXPECT_FALSE(s.shield.bar->isVisible());
   // The timer lowers only a shown bar.
   f.h->waitMs(1000);
-  EXPECT_EQ(s.shieldHundredths, 9);
+  EXPECT_EQ(s.shield.hundredths, 9);
 
   // The next shield starts full, green and on the first look.
-  flight::shieldOn(s);
+  s.shield.on();
   f.h->frames(1);
-  EXPECT_EQ(s.shieldHundredths, 100);
-  EXPECT_EQ(fillOf(*s.shieldBar), kGreen);
+  EXPECT_EQ(s.shield.hundredths, 100);
+  EXPECT_EQ(fillOf(*s.shield.bar), kGreen);
   EXPECT_EQ(ball.file(), "e_ball.png");
 }
 
@@ -126,14 +126,14 @@ TEST(Shield, APickupWhileTheShieldIsOnSetsTheBarBackToFull) {
   f.go();
   f.quietSky();
   auto& s = f.s();
-  flight::shieldOn(s);
-  s.shieldHundredths = 30;
+  s.shield.on();
+  s.shield.hundredths = 30;
   f.h->frames(1);
-  s.shieldPickup->setPosition(s.jet->x(), s.jet->y());
+  s.pickups["shieldPickup"].image->setPosition(s.jet.sprite->x(), s.jet.sprite->y());
   f.h->frames(1);
-  EXPECT_EQ(s.shieldHundredths, 100);
-  EXPECT_TRUE(s.shieldBar->isVisible());
-  EXPECT_TRUE(s.shieldBall->isVisible());
+  EXPECT_EQ(s.shield.hundredths, 100);
+  EXPECT_TRUE(s.shield.bar->isVisible());
+  EXPECT_TRUE(s.shield.ball->isVisible());
 }
 
 TEST(Gauges, PauseStopsBothAndGoCarriesOnFromTheSameFractions) {
@@ -141,22 +141,22 @@ TEST(Gauges, PauseStopsBothAndGoCarriesOnFromTheSameFractions) {
   f.go();
   f.quietSky();
   auto& s = f.s();
-  flight::shieldOn(s);
+  s.shield.on();
   f.h->waitMs(2000);
-  int fuel = s.fuelHundredths, shield = s.shieldHundredths;
+  int fuel = s.fuel.hundredths, shield = s.shield.hundredths;
   // Both timers keep their beat from construction; only the ticks after GO (at 1000 ms) count.
   EXPECT_EQ(fuel, 100 - 8);    // 1250 to 3000
   EXPECT_EQ(shield, 100 - 6);  // 1050 to 2800
 
   f.pause();
   f.h->waitMs(3000);
-  EXPECT_EQ(s.fuelHundredths, fuel);
-  EXPECT_EQ(s.shieldHundredths, shield);
+  EXPECT_EQ(s.fuel.hundredths, fuel);
+  EXPECT_EQ(s.shield.hundredths, shield);
 
   f.h->tap(740, 420);
   f.h->waitMs(2500);
-  EXPECT_EQ(s.fuelHundredths, fuel - 10);
-  EXPECT_EQ(s.shieldHundredths, shield - 7);
+  EXPECT_EQ(s.fuel.hundredths, fuel - 10);
+  EXPECT_EQ(s.shield.hundredths, shield - 7);
 }
 
 TEST(Gauges, TheFuelPeriodIsReadOnceAtConstruction) {
@@ -165,11 +165,11 @@ TEST(Gauges, TheFuelPeriodIsReadOnceAtConstruction) {
   f.quietSky();
   auto& s = f.s();
   f.h->settings().set("FuelTime", "150");
-  int start = s.fuelHundredths;
-  while (s.fuelHundredths == start) f.h->frames(1);
-  int afterFirst = s.fuelHundredths;
+  int start = s.fuel.hundredths;
+  while (s.fuel.hundredths == start) f.h->frames(1);
+  int afterFirst = s.fuel.hundredths;
   f.h->waitMs(5500);
-  EXPECT_EQ(s.fuelHundredths, afterFirst - 10);
+  EXPECT_EQ(s.fuel.hundredths, afterFirst - 10);
 }
 
 }  // namespace

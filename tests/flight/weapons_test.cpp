@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mechanics_support.h"
+#include "flight_support.h"
 
 namespace skarvel::test {
 namespace {
@@ -11,8 +11,8 @@ TEST(Gun, TiltsTheJetWhileHeldAndFiresOneRocketOnRelease) {
   Flight f;
   f.go();
   f.quietSky();
-  auto& gun = *f.s().gunButton;
-  auto& jet = *f.s().jet;
+  auto& gun = *f.s().weapons.gunButton;
+  auto& jet = *f.s().jet.sprite;
   ASSERT_TRUE(gun.isVisible());
 
   f.gunDown();
@@ -60,32 +60,32 @@ TEST(Gun, APackOfTenGivesTenSpecialRocketsAndTheEleventhShotIsNormal) {
   f.go();
   f.quietSky();
   auto& s = f.s();
-  auto& pack = *s.rocketPack;
-  EXPECT_EQ(s.rocketNumber->text(), "0");
-  EXPECT_EQ(s.rocketIcon->alpha(), 0.5);
+  auto& pack = *s.pickups["rocketPack"].image;
+  EXPECT_EQ(s.hud.rocketNumber->text(), "0");
+  EXPECT_EQ(s.hud.rocketIcon->alpha(), 0.5);
 
-  pack.setPosition(s.jet->x(), s.jet->y());
+  pack.setPosition(s.jet.sprite->x(), s.jet.sprite->y());
   f.h->frames(1);
   EXPECT_FALSE(pack.isVisible());
-  EXPECT_EQ(s.specialRocketsLeft, 10);
-  EXPECT_EQ(s.rocketNumber->text(), "10");
-  EXPECT_EQ(s.rocketIcon->alpha(), 1);
+  EXPECT_EQ(s.weapons.specialRocketsLeft, 10);
+  EXPECT_EQ(s.hud.rocketNumber->text(), "10");
+  EXPECT_EQ(s.hud.rocketIcon->alpha(), 1);
 
   auto lastRocketFile = [&] { return static_cast<eng::Image*>(f.rockets().back())->file(); };
   for (int shot = 1; shot <= 10; ++shot) {
     f.shoot();
     EXPECT_EQ(lastRocketFile(), "rocket_two.png") << shot;
-    EXPECT_EQ(s.rocketNumber->text(), std::to_string(10 - shot));
-    EXPECT_EQ(s.specialRocketsLeft, 10 - shot);
-    EXPECT_EQ(s.rocketIcon->alpha(), shot < 10 ? 1 : 0.5) << shot;
+    EXPECT_EQ(s.hud.rocketNumber->text(), std::to_string(10 - shot));
+    EXPECT_EQ(s.weapons.specialRocketsLeft, 10 - shot);
+    EXPECT_EQ(s.hud.rocketIcon->alpha(), shot < 10 ? 1 : 0.5) << shot;
     // Touching the pack again while it is hidden changes nothing.
-    pack.setPosition(s.jet->x(), s.jet->y());
+    pack.setPosition(s.jet.sprite->x(), s.jet.sprite->y());
     f.h->frames(1);
   }
   f.shoot();
   EXPECT_EQ(lastRocketFile(), "rocket_one.png");
-  EXPECT_EQ(s.rocketNumber->text(), "0");
-  EXPECT_EQ(s.rocketIcon->alpha(), 0.5);
+  EXPECT_EQ(s.hud.rocketNumber->text(), "0");
+  EXPECT_EQ(s.hud.rocketIcon->alpha(), 0.5);
 }
 
 TEST(Gun, APackComesBackShownOnlyOnceTheSpecialRocketsAreSpent) {
@@ -93,11 +93,11 @@ TEST(Gun, APackComesBackShownOnlyOnceTheSpecialRocketsAreSpent) {
   f.go();
   f.quietSky();
   auto& s = f.s();
-  auto& pack = *s.rocketPack;
-  pack.setPosition(s.jet->x(), s.jet->y());
+  auto& pack = *s.pickups["rocketPack"].image;
+  pack.setPosition(s.jet.sprite->x(), s.jet.sprite->y());
   f.h->frames(1);
-  ASSERT_EQ(s.specialRocketsLeft, 2);
-  f.ctx().frames.add(s.rocketPackStep);
+  ASSERT_EQ(s.weapons.specialRocketsLeft, 2);
+  f.ctx().frames.add(s.pickups["rocketPack"].step);
 
   auto comeBack = [&] {
     pack.setX(-51);
@@ -122,15 +122,16 @@ TEST(Gun, RocketsPassThroughPickupsAndCoinsWithoutTakingThem) {
   auto& s = f.s();
   f.shoot();
   eng::DisplayObject* rocket = f.rockets()[0];
-  eng::DisplayObject* items[] = {s.rocketPack.get(), s.shieldPickup.get(), s.fuelGallon.get(),
-                                 s.coins[0].get(),   s.coins[1].get(),     s.coins[2].get()};
+  std::vector<eng::DisplayObject*> items;  // the three pickups and the three coins
+  for (auto& p : s.pickups.items) items.push_back(p.image.get());
+  ASSERT_EQ(items.size(), 6u);
   for (int i = 0; i < 6; ++i) items[i]->setPosition(230 + 30 * i, rocket->y());
   double coins = f.h->settings().numberOr("Coin", 0);
   f.h->frames(20);
   for (auto* item : items) EXPECT_TRUE(item->isVisible());
   EXPECT_GT(rocket->x(), 380);  // as far as in open air
-  EXPECT_EQ(s.specialRocketsLeft, 0);
-  EXPECT_FALSE(s.shieldBall->isVisible());
+  EXPECT_EQ(s.weapons.specialRocketsLeft, 0);
+  EXPECT_FALSE(s.shield.ball->isVisible());
   EXPECT_EQ(f.h->settings().numberOr("Coin", 0), coins);
 }
 

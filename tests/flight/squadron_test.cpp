@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "flight/weapons.h"
-#include "mechanics_support.h"
+#include "flight_support.h"
 
 namespace skarvel::test {
 namespace {
@@ -13,7 +13,7 @@ using flight::FlightScene;
 TEST(Squadron, UfosDriftOnTheirWavesAndComeBackOnTheRight) {
   Flight f({{"objectSpeed", 10}});
   f.go();
-  auto& u = f.s().ufos[1];
+  auto& u = f.s().squadron.ufos[1];
   double x0 = u.sprite->x(), a0 = u.angle;
   f.h->frames(3);
   EXPECT_DOUBLE_EQ(u.sprite->x(), x0 - 30);
@@ -23,7 +23,7 @@ TEST(Squadron, UfosDriftOnTheirWavesAndComeBackOnTheRight) {
   // Destroyed and past the left edge: back at x 800 on a new path, alive, able to crash the jet again.
   u.sprite->hide();
   f.h->frames(1);
-  ASSERT_FALSE(u.sprite->body()->hasCollision(f.s().crashHandler));
+  ASSERT_FALSE(u.sprite->body()->hasCollision(f.s().crash.handler));
   u.sprite->setX(-50.5);
   f.h->frames(1);
   EXPECT_EQ(u.sprite->x(), 800);
@@ -36,7 +36,7 @@ TEST(Squadron, UfosDriftOnTheirWavesAndComeBackOnTheRight) {
   EXPECT_GE(u.angle, 1);
   EXPECT_LE(u.angle, 360);
   EXPECT_TRUE(u.sprite->isVisible());
-  EXPECT_TRUE(u.sprite->body()->hasCollision(f.s().crashHandler));
+  EXPECT_TRUE(u.sprite->body()->hasCollision(f.s().crash.handler));
   // The first moving frame jumps from initY onto the wave.
   f.h->frames(1);
   EXPECT_EQ(u.sprite->x(), 790);
@@ -51,11 +51,11 @@ TEST(Squadron, ARocketHeldOnAUfoForManyStepsCountsOneKill) {
   ASSERT_EQ(f.rockets().size(), 1u);
   eng::DisplayObject* rocket = f.rockets()[0];
   f.h->frames(8);  // clear of the jet
-  auto& ufo = *f.s().ufos[0].sprite;
+  auto& ufo = *f.s().squadron.ufos[0].sprite;
   f.eachFrame([&] { ufo.setPosition(rocket->x(), rocket->y()); });
   f.h->frames(6);
 
-  EXPECT_EQ(f.s().killCount, 1);
+  EXPECT_EQ(f.s().kills.count, 1);
   EXPECT_FALSE(ufo.isVisible());
   EXPECT_EQ(f.h->textStartingWith("Best Score")->text(), "Best Score - (1 / 25) - (Level 1)");
   auto& boom = *f.s().explosion;
@@ -64,7 +64,7 @@ TEST(Squadron, ARocketHeldOnAUfoForManyStepsCountsOneKill) {
   // The rocket is not stopped by the UFO.
   EXPECT_EQ(f.rockets().size(), 1u);
   EXPECT_GT(rocket->x(), 250);
-  EXPECT_FALSE(f.s().jetCollided);
+  EXPECT_FALSE(f.s().crash.jetCollided);
 }
 
 TEST(Squadron, TwoUfosOnOneRocketInOneStepCountTwo) {
@@ -74,14 +74,14 @@ TEST(Squadron, TwoUfosOnOneRocketInOneStepCountTwo) {
   f.shoot();
   eng::DisplayObject* rocket = f.rockets()[0];
   f.h->frames(8);
-  int before = f.s().killCount;
-  f.s().ufos[0].sprite->setPosition(rocket->x() + 4, rocket->y());
-  f.s().ufos[2].sprite->setPosition(rocket->x() + 4, rocket->y() + 5);
+  int before = f.s().kills.count;
+  f.s().squadron.ufos[0].sprite->setPosition(rocket->x() + 4, rocket->y());
+  f.s().squadron.ufos[2].sprite->setPosition(rocket->x() + 4, rocket->y() + 5);
   f.h->frames(1);
-  EXPECT_EQ(f.s().killCount, before + 2);
-  EXPECT_FALSE(f.s().ufos[0].sprite->isVisible());
-  EXPECT_TRUE(f.s().ufos[1].sprite->isVisible());
-  EXPECT_FALSE(f.s().ufos[2].sprite->isVisible());
+  EXPECT_EQ(f.s().kills.count, before + 2);
+  EXPECT_FALSE(f.s().squadron.ufos[0].sprite->isVisible());
+  EXPECT_TRUE(f.s().squadron.ufos[1].sprite->isVisible());
+  EXPECT_FALSE(f.s().squadron.ufos[2].sprite->isVisible());
 }
 
 // Only mainCheck takes the crash handler off a destroyed UFO. Between the kill and the next pass the physics
@@ -93,27 +93,27 @@ TEST(Squadron, AUfoTheShieldDestroysCanStillCrashTheJetUntilTheNextMainCheck) {
     f.go();
     f.quietSky();
     auto& s = f.s();
-    flight::shieldOn(s);
+    s.shield.on();
     f.h->frames(1);
-    auto& ufo = *s.ufos[0].sprite;
-    ufo.setPosition(s.jet->x() + 95, s.jet->y());  // inside the ball's reach, clear of the jet
+    auto& ufo = *s.squadron.ufos[0].sprite;
+    ufo.setPosition(s.jet.sprite->x() + 95, s.jet.sprite->y());  // inside the ball's reach, clear of the jet
     f.h->frames(1);
-    EXPECT_EQ(s.killCount, 1);
+    EXPECT_EQ(s.kills.count, 1);
     EXPECT_FALSE(ufo.isVisible());
-    EXPECT_FALSE(s.jetCollided);
-    EXPECT_TRUE(ufo.body()->hasCollision(s.crashHandler));
+    EXPECT_FALSE(s.crash.jetCollided);
+    EXPECT_TRUE(ufo.body()->hasCollision(s.crash.handler));
 
     if (touchBeforeCheck) {
-      ufo.setPosition(s.jet->x(), s.jet->y());
+      ufo.setPosition(s.jet.sprite->x(), s.jet.sprite->y());
       f.ctx().physics().step(1.0 / 60);
-      EXPECT_TRUE(s.jetCollided);
+      EXPECT_TRUE(s.crash.jetCollided);
     } else {
-      f.eachFrame([&] { ufo.setPosition(s.jet->x(), s.jet->y()); });
+      f.eachFrame([&] { ufo.setPosition(s.jet.sprite->x(), s.jet.sprite->y()); });
       f.h->frames(5);
-      EXPECT_FALSE(ufo.body()->hasCollision(s.crashHandler));
-      EXPECT_FALSE(s.jetCollided);
+      EXPECT_FALSE(ufo.body()->hasCollision(s.crash.handler));
+      EXPECT_FALSE(s.crash.jetCollided);
     }
-    EXPECT_EQ(s.killCount, 1);
+    EXPECT_EQ(s.kills.count, 1);
   }
 }
 
@@ -121,12 +121,12 @@ TEST(Squadron, AHiddenShieldBallDestroysNothing) {
   Flight f;
   f.go();
   f.quietSky();
-  ASSERT_FALSE(f.s().shieldBall->isVisible());
-  ASSERT_TRUE(f.s().shieldBall->body());
-  auto& ufo = *f.s().ufos[0].sprite;
-  f.eachFrame([&] { ufo.setPosition(f.s().jet->x() + 95, f.s().jet->y()); });
+  ASSERT_FALSE(f.s().shield.ball->isVisible());
+  ASSERT_TRUE(f.s().shield.ball->body());
+  auto& ufo = *f.s().squadron.ufos[0].sprite;
+  f.eachFrame([&] { ufo.setPosition(f.s().jet.sprite->x() + 95, f.s().jet.sprite->y()); });
   f.h->frames(10);
-  EXPECT_EQ(f.s().killCount, 0);
+  EXPECT_EQ(f.s().kills.count, 0);
   EXPECT_TRUE(ufo.isVisible());
 }
 
@@ -134,11 +134,11 @@ TEST(Squadron, ALiveUfoTouchingTheJetCrashesIt) {
   Flight f;
   f.go();
   f.quietSky();
-  auto& ufo = *f.s().ufos[1].sprite;
-  ufo.setPosition(f.s().jet->x() + 20, f.s().jet->y());
+  auto& ufo = *f.s().squadron.ufos[1].sprite;
+  ufo.setPosition(f.s().jet.sprite->x() + 20, f.s().jet.sprite->y());
   f.h->frames(1);
-  EXPECT_TRUE(f.s().jetCollided);
-  EXPECT_EQ(f.s().killCount, 0);
+  EXPECT_TRUE(f.s().crash.jetCollided);
+  EXPECT_EQ(f.s().kills.count, 0);
 }
 
 }  // namespace

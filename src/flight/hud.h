@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+
+#include "engine/display/display_object.h"
+#include "engine/time/tweens.h"
+
+namespace skarvel::flight {
+
+struct FlightScene;
+
+// The head-up counters: special rockets left and the coin balance.
+struct Hud {
+  std::shared_ptr<eng::Image> rocketIcon, coinIcon;
+  std::shared_ptr<eng::Text> rocketNumber, coinNumber;
+  eng::TweenId coinBounce = 0;
+};
+
+// Both counters, the coins showing the balance at construction.
+void makeCounters(FlightScene& s);
+// The rocket counter's number, and its icon bright while special rockets are armed.
+void showRocketsLeft(FlightScene& s, int left);
+void showRocketsArmed(FlightScene& s, bool armed);
+// A new balance: the number jumps to twice its size and bounces back.
+void showCoinsPaid(FlightScene& s, double balance);
+
+}  // namespace skarvel::flight
