@@ -13,6 +13,7 @@
 
 #include "engine/assets/sdl_ptr.h"
 #include "engine/core/log.h"
+#include "engine/host/recorder.h"
 #include "engine/render/renderer.h"
 
 extern char** environ;
@@ -104,7 +105,26 @@ void Engine::frame() {
   scenes.applyPending();
 }
 
+void Engine::record(const std::string& scriptLine) {
+  if (recorder) recorder->input(clock.frame(), scriptLine);
+}
+
 void Engine::touch(TouchPhase phase, double x, double y, int id) {
+  record(std::string("touch ") + phaseName(phase) + " " + scriptNumber(x) + " " + scriptNumber(y) + " " +
+         std::to_string(id));
+  deliverTouch(phase, x, y, id);
+}
+
+void Engine::key(const std::string& name, bool down) {
+  record(std::string("key ") + (down ? "down " : "up ") + name);
+  if (down)
+    bindings.press(*this, name);
+  else
+    bindings.release(*this, name);
+  scenes.applyPending();
+}
+
+void Engine::deliverTouch(TouchPhase phase, double x, double y, int id) {
   // A native alert is modal: the game beneath sees nothing while it is up.
   Group& root = dialogs.modal() ? *dialogs.layer : *stage;
   input.dispatch(root, phase, x, y, id, [this] { return scenes.pending(); });
@@ -112,6 +132,8 @@ void Engine::touch(TouchPhase phase, double x, double y, int id) {
 }
 
 void Engine::wheel(double x, double y, double dx, double dy) {
+  record("wheel " + scriptNumber(x) + " " + scriptNumber(y) + " " + scriptNumber(dy) +
+         (dx != 0 ? " " + scriptNumber(dx) : std::string()));
   if (dialogs.modal()) return;
   input.dispatchWheel(*stage, WheelEvent{x, y, dx, dy});
   scenes.applyPending();

@@ -9,6 +9,7 @@
 #include "engine/device/dialogs.h"
 #include "engine/device/platform_log.h"
 #include "engine/display/display_object.h"
+#include "engine/input/bindings.h"
 #include "engine/input/touch_input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/clock.h"
@@ -17,6 +18,7 @@ namespace eng {
 
 class Renderer;
 class Engine;
+class Recorder;
 
 constexpr double kContentWidth = 800;
 constexpr double kContentHeight = 480;
@@ -78,8 +80,17 @@ class Engine {
   // Runs fn at the start of the next frame (outside services answer this way).
   void later(std::function<void()> fn) { later_.push_back(std::move(fn)); }
 
+  // Input from the player. Each passes the recorder, when one is set, before it is delivered.
   void touch(TouchPhase phase, double x, double y, int id = 1);
   void wheel(double x, double y, double dx, double dy);
+  // A key or pad button by its input name (bindings.h) goes down or up; the bindings make touches of it.
+  void key(const std::string& name, bool down);
+  // Delivers a touch without recording it: the bindings' own touches, whose keys are recorded instead.
+  void deliverTouch(TouchPhase phase, double x, double y, int id);
+  Bindings bindings;
+  // Sees every input as a script line (alert and composer answers included); null when not recording.
+  Recorder* recorder = nullptr;
+  void record(const std::string& scriptLine);
 
   // System events such as "applicationStart".
   void onSystemEvent(std::function<void(const std::string&)> fn) { system_.push_back(std::move(fn)); }

@@ -108,16 +108,23 @@ int runScript(Engine& e, const std::filesystem::path& script,
         e.touch(TouchPhase::Ended, l.x, l.y, 1);
         break;
       case ScriptOp::Wheel:
-        e.wheel(l.x, l.y, 0, l.dy);
+        e.wheel(l.x, l.y, l.dx, l.dy);
+        break;
+      // Desktop input; a recording carries the answers to alerts and the composer too.
+      case ScriptOp::Key:
+        e.key(l.text, l.down);
         break;
       case ScriptOp::AlertDismiss:
+        e.record("alert dismiss");
         if (!e.dialogs.dismissAlert()) return fail("no alert is open");
         break;
       case ScriptOp::Alert:
+        e.record("alert " + l.text);
         if (!e.dialogs.alertOpen()) return fail("no alert is open");
         if (!e.dialogs.answerAlert(l.id)) return fail("the alert has no button " + l.text);
         break;
       case ScriptOp::Composer:
+        e.record("composer " + l.text);
         if (!e.dialogs.answerComposer(l.text)) return fail("no tweet composer is open");
         break;
       case ScriptOp::Dump: {

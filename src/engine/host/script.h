@@ -20,7 +20,8 @@ enum class ScriptOp {
   Composer,
   Dump,
   Screenshot,
-  Quit
+  Quit,
+  Key
 };
 
 // One line of a headless script, read but not yet run (see docs/automation.md).
@@ -29,8 +30,11 @@ struct ScriptLine {
   long frames = 0;               // Frames; wait is turned into whole frames
   TouchPhase phase = TouchPhase::Began;
   double x = 0, y = 0, dy = 0;
+  double dx = 0;      // Wheel: a sideways turn
+  bool down = false;  // Key: down or up
   int id = 1;         // Touch: the finger; Alert: the button, 0 when the text names none
-  std::string text;   // Alert: the button as written; Composer: the result; Dump, Screenshot: the file
+  std::string text;   // Alert: the button as written; Composer: the result; Dump, Screenshot: the file;
+                      // Key: the key's name
   std::string error;  // not empty: the line is bad, and says why
 };
 

@@ -63,7 +63,8 @@ ScriptLine parseScriptLine(std::string_view text) {
     if (!(ss >> l.x >> l.y)) return bad("tap X Y");
     l.op = ScriptOp::Tap;
   } else if (cmd == "wheel") {
-    if (!(ss >> l.x >> l.y >> l.dy)) return bad("wheel X Y STEPS");
+    if (!(ss >> l.x >> l.y >> l.dy) || !(atEnd(ss) || (ss >> l.dx && atEnd(ss))))
+      return bad("wheel X Y STEPS [DX]");
     l.op = ScriptOp::Wheel;
   } else if (cmd == "alert") {
     if (!(ss >> l.text)) return bad("alert N | alert dismiss");
@@ -83,7 +84,17 @@ ScriptLine parseScriptLine(std::string_view text) {
   } else if (cmd == "screenshot") {
     if (!(ss >> l.text)) return bad("screenshot FILE");
     l.op = ScriptOp::Screenshot;
-  } else if (cmd == "quit") {
+  }
+  // Desktop input: keys and pad buttons by name.
+  else if (cmd == "key") {
+    std::string state;
+    if (!(ss >> state >> l.text) || (state != "down" && state != "up") || !atEnd(ss))
+      return bad("key down|up NAME");
+    l.down = state == "down";
+    l.op = ScriptOp::Key;
+  }
+  // End of desktop input.
+  else if (cmd == "quit") {
     l.op = ScriptOp::Quit;
   } else {
     return bad("unknown command " + cmd);

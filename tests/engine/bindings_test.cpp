@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/assets/assets.h"
+#include "engine/host/engine.h"
+#include "engine/host/recorder.h"
+#include "engine/host/run_loop.h"
+#include "engine/widgets/scroll_view.h"
+
+namespace eng {
+namespace {
+
+// An engine with no game: controls of our own on the overlay, each logging the touches it gets.
+struct BindingsFixture : ::testing::Test {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("skarvel-bindings-" + std::to_string(::getpid()) + "-" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::unique_ptr<Engine> e;
+  std::vector<std::string> got;
+
+  void SetUp() override {
+    Assets::instance().setDir(SKARVEL_DEFAULT_ASSETS);
+    EngineOptions o;
+    o.dataDir = dir;
+    o.assetsDir = SKARVEL_DEFAULT_ASSETS;
+    e = std::make_unique<Engine>(o, makeHeadlessBackend());
+    e->input.setMultitouch(true);
+  }
+  void TearDown() override {
+    e.reset();
+    std::filesystem::remove_all(dir);
+  }
+  std::shared_ptr<Rect> control(const std::string& name, double x, double y) {
+    auto r = newRect(x, y, 80, 60);
+    r->name = name;
+    r->setTouchHandler([this, name](const TouchEvent& t) {
+      got.push_back(name + " " + phaseName(t.phase) + " " + std::to_string(int(t.x)) + "," +
+                    std::to_string(int(t.y)) + " #" + std::to_string(t.id));
+    });
+    e->overlay->insert(r);
+    return r;
+  }
+};
+
+TEST_F(BindingsFixture, KeysAreFingersOfTheirOwnOnTheirControlsAndCanBeHeldTogether) {
+  control("fly", 740, 420);
+  control("gun", 60, 420);
+  e->bindings.bind("space", {"fly"});
+  e->bindings.bind("x", {"gun"});
+  e->key("space", true);
+  e->key("x", true);
+  e->key("space", true);  // a key already down is not a second finger
+  e->key("x", false);
+  e->key("space", false);
+  e->key("q", true);  // unbound: nothing
+  std::vector<std::string> want = {"fly began 740,420 #1000", "gun began 60,420 #1001",
+                                   "gun ended 60,420 #1001", "fly ended 740,420 #1000"};
+  EXPECT_EQ(got, want);
+}
+
+TEST_F(BindingsFixture, AKeyDoesNothingWhileItsControlIsHiddenAndTakesTheFirstShownOfItsList) {
+  auto go = control("go", 740, 420);
+  auto pause = control("pause", 740, 30);
+  e->bindings.bind("p", {"pause", "go"});
+  e->bindings.bind("escape", {"pause"});
+  pause->hide();
+  e->key("escape", true);
+  e->key("escape", false);
+  EXPECT_TRUE(got.empty());
+  e->key("p", true);
+  go->hide();  // released after its control went away: the finger still comes up where it went down
+  e->key("p", false);
+  pause->show();
+  e->key("p", true);
+  e->key("p", false);
+  std::vector<std::string> want = {"go began 740,420 #1000", "pause began 740,30 #1000",
+                                   "pause ended 740,30 #1000"};
+  EXPECT_EQ(got, want);
+}
+
+TEST_F(BindingsFixture, StepsThroughAStripsTilesScrollingEachIntoView) {
+  ScrollView strip({.left = 0, .top = 100, .width = 800, .height = 240});
+  strip.view()->name = "picker";
+  std::vector<std::shared_ptr<Rect>> tiles;
+  for (int i = 0; i < 6; ++i) {
+    auto t = newRect(200 + 400 * i, 120, 160, 160);
+    t->setScale(0.8);
+    t->setTouchHandler([this, i, &tiles](const TouchEvent& ev) {
+      got.push_back(std::string("tile") + std::to_string(i) + " " + phaseName(ev.phase));
+      for (auto& o : tiles) o->setScale(0.8);
+      tiles[size_t(i)]->setScale(1);
+    });
+    tiles.push_back(t);
+    strip.insert(t);
+  }
+  e->overlay->insert(strip.view());
+  auto chosen = [](const DisplayObject& o) { return o.xScale() >= 1; };
+  e->bindings.bindStep("right", "picker", 1, chosen);
+  e->bindings.bindStep("left", "picker", -1, chosen);
+  auto step = [&](const char* k) {
+    e->key(k, true);
+    e->key(k, false);
+  };
+  step("right");  // nothing chosen: the first tile
+  EXPECT_EQ(got, (std::vector<std::string>{"tile0 began", "tile0 ended"}));
+  for (int i = 0; i < 6; ++i) step("right");  // stops at the last
+  EXPECT_EQ(got.back(), "tile5 ended");
+  EXPECT_EQ(strip.scrollX(), strip.maxScroll());
+  Vec2 c = tiles[5]->screenCentre();
+  EXPECT_GE(c.x - 80, 0);
+  EXPECT_LE(c.x + 80, 800);
+  // A finger chooses tile 2; the next step goes on from there and scrolls back to show tile 1.
+  strip.scrollTo(800);
+  c = tiles[2]->screenCentre();
+  e->touch(TouchPhase::Began, c.x, c.y, 1);
+  e->touch(TouchPhase::Ended, c.x, c.y, 1);
+  got.clear();
+  step("left");
+  step("left");
+  EXPECT_EQ(got, (std::vector<std::string>{"tile1 began", "tile1 ended", "tile0 began", "tile0 ended"}));
+  EXPECT_EQ(strip.scrollX(), 136);  // tile 0's left edge at its rest scale: 200 - 80 * 0.8
+}
+
+TEST_F(BindingsFixture, AlertKeysAnswerTheOpenAlertAndTheControlsBeneathSeeNothing) {
+  control("fly", 740, 420);
+  e->bindings.bind("return", {"fly"});
+  e->bindings.bindAlert("return", 1);
+  e->bindings.bindAlert("escape", 0);
+  e->bindings.bindAlert("2", 2);
+  struct Case {
+    const char* key;
+    int button;
+  };
+  for (Case c : {Case{"return", 1}, Case{"escape", 3}, Case{"2", 2}}) {
+    int answered = 0;
+    e->dialogs.showAlert("T", "M", {"A", "B", "C"}, [&](const AlertEvent& a) {
+      if (a.action == "clicked") answered = a.index;
+    });
+    e->key(c.key, true);
+    e->key(c.key, false);
+    EXPECT_EQ(answered, c.button) << c.key;
+    EXPECT_FALSE(e->dialogs.alertOpen());
+  }
+  EXPECT_TRUE(got.empty());
+  e->key("return", true);  // no alert: the key is the control's finger again
+  EXPECT_EQ(got, std::vector<std::string>{"fly began 740,420 #1000"});
+}
+
+TEST_F(BindingsFixture, ARecordingIsAScriptThatPlaysTheSameInputAgain) {
+  control("fly", 740, 420);
+  e->bindings.bind("space", {"fly"});
+  auto script = dir / "in.txt", rec = dir / "rec.txt";
+  std::ofstream(script) << "frames 3\nkey down space\nwait 50\ntouch began 12.345678901234567 7 2\n"
+                           "wheel 1 2 -1.5 0.25\nframes 2\nkey up space\nframes 4\n";
+  {
+    Recorder r(rec, {{"seed", "7"}, {"start-scene", "menu"}});
+    e->recorder = &r;
+    ASSERT_EQ(runScript(*e, script, [] { return nlohmann::json::object(); }), 0);
+    r.finish(e->clock.frame());
+    e->recorder = nullptr;
+  }
+  std::ifstream in(rec);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find("#: seed 7\n#: start-scene menu\n"), std::string::npos);
+  EXPECT_NE(text.find("frames 3\nkey down space\nframes 3\ntouch began 12.345678901234567 7 2\n"
+                      "wheel 1 2 -1.5 0.25\nframes 2\nkey up space\nframes 4\n"),
+            std::string::npos)
+      << text;
+  auto header = readRecordingHeader(rec);
+  ASSERT_EQ(header.size(), 2u);
+  EXPECT_EQ(header[1], (std::pair<std::string, std::string>{"start-scene", "menu"}));
+  // The binding's own touches are not in the file: the key is, and makes them again.
+  EXPECT_EQ(text.find("1000"), std::string::npos);
+  got.clear();
+  ASSERT_EQ(runScript(*e, rec, [] { return nlohmann::json::object(); }), 0);
+  EXPECT_EQ(got, (std::vector<std::string>{"fly began 740,420 #1000", "fly ended 740,420 #1000"}));
+}
+
+}  // namespace
+}  // namespace eng
