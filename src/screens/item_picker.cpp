@@ -33,6 +33,7 @@ ItemPicker::ItemPicker(eng::SceneContext& ctx, eng::Group& parent, PickerOptions
   for (size_t i = 0; i < opts_.items.size(); ++i) {
     auto t = eng::newImage(opts_.items[i].image);
     t->setPosition(opts_.items[i].x, tileY);
+    t->name = "pickerTile";  // the desktop keys step through the tiles by this name
     t->setScale(kRest);
     t->setTouchHandler([this, i](const eng::TouchEvent&) { choose(i); });
     row->insert(t);

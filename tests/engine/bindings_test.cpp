@@ -81,10 +81,11 @@ TEST_F(BindingsFixture, AKeyDoesNothingWhileItsControlIsHiddenAndTakesTheFirstSh
 
 TEST_F(BindingsFixture, StepsThroughAStripsTilesScrollingEachIntoView) {
   ScrollView strip({.left = 0, .top = 100, .width = 800, .height = 240});
-  strip.view()->name = "picker";
+
   std::vector<std::shared_ptr<Rect>> tiles;
   for (int i = 0; i < 6; ++i) {
     auto t = newRect(200 + 400 * i, 120, 160, 160);
+    t->name = "tile";
     t->setScale(0.8);
     t->setTouchHandler([this, i, &tiles](const TouchEvent& ev) {
       got.push_back(std::string("tile") + std::to_string(i) + " " + phaseName(ev.phase));
@@ -96,8 +97,8 @@ TEST_F(BindingsFixture, StepsThroughAStripsTilesScrollingEachIntoView) {
   }
   e->overlay->insert(strip.view());
   auto chosen = [](const DisplayObject& o) { return o.xScale() >= 1; };
-  e->bindings.bindStep("right", "picker", 1, chosen);
-  e->bindings.bindStep("left", "picker", -1, chosen);
+  e->bindings.bindStep("right", "tile", 1, chosen);
+  e->bindings.bindStep("left", "tile", -1, chosen);
   auto step = [&](const char* k) {
     e->key(k, true);
     e->key(k, false);

@@ -13,14 +13,49 @@ std::string inputName(const std::string& sdlName) {
   return out;
 }
 
-DisplayObject* findShown(Group& root, const std::string& name) {
-  DisplayObject* found = nullptr;
-  // Later in the walk is higher in the stack: the last match is the topmost.
+std::vector<DisplayObject*> findControls(Group& root, const std::string& name) {
+  std::vector<DisplayObject*> out;
   forEachObject(root, [&](DisplayObject& o) {
-    if (o.name == name && o.shown()) found = &o;
+    if (!o.hasTouchHandler() || !o.shown()) return;
+    bool match = o.name == name || (o.kind() == Kind::Image && static_cast<Image&>(o).file() == name) ||
+                 (o.kind() == Kind::Sprite && static_cast<Sprite&>(o).file() == name);
+    if (match) out.push_back(&o);
   });
-  return found;
+  return out;
 }
+
+namespace {
+// Left and right edge of an object's box on screen.
+std::pair<double, double> screenSpan(const DisplayObject& o) {
+  Affine m = o.worldTransform();
+  Vec2 b = o.boxOrigin();
+  double lo = 1e300, hi = -1e300;
+  for (Vec2 p : {b, Vec2{b.x + o.width(), b.y}, Vec2{b.x, b.y + o.height()},
+                 Vec2{b.x + o.width(), b.y + o.height()}}) {
+    double x = m.apply(p).x;
+    lo = std::min(lo, x), hi = std::max(hi, x);
+  }
+  return {lo, hi};
+}
+
+// Moves the content of the nearest clipped group around the tile so that the whole tile is inside the clip,
+// as a drag of the strip would. Clipped groups are taken to be unscaled.
+void scrollIntoView(DisplayObject& tile) {
+  DisplayObject* moved = &tile;
+  for (Group* g = tile.parent(); g; moved = g, g = g->parent()) {
+    if (g->clipW <= 0 || g->clipH <= 0) continue;
+    if (moved == &tile) return;  // nothing between the clip and the tile to move
+    Affine m = g->worldTransform();
+    double viewLeft = m.apply({g->clipX, 0}).x, viewRight = m.apply({g->clipX + g->clipW, 0}).x;
+    auto [left, right] = screenSpan(tile);
+    double shift = 0;
+    if (right > viewRight) shift = viewRight - right;
+    if (left + shift < viewLeft) shift = viewLeft - left;
+    moved->setX(moved->x() + shift);
+    return;
+  }
+}
+}  // namespace
 
 Bindings::Rule& Bindings::rule(const std::string& input) {
   auto [it, fresh] = rules_.try_emplace(input);
@@ -43,48 +78,25 @@ void Bindings::bindAlert(const std::string& input, int button) { rule(input).ale
 void Bindings::clear() {
   rules_.clear();
   held_.clear();
-  steppedStrip_.reset();
-  steppedTile_ = -1;
+  stepped_.reset();
 }
 
 bool Bindings::touchTile(Engine& e, const Step& s, int id, double& x, double& y) {
-  auto* strip = dynamic_cast<Group*>(findShown(*e.stage, s.strip));
-  if (!strip || strip->clipW <= 0) return false;
-  Group* content = nullptr;
-  for (auto& c : strip->children())
-    if (c->kind() == Kind::Group) content = static_cast<Group*>(c.get());
-  if (!content) return false;
-  std::vector<DisplayObject*> tiles;
-  for (auto& c : content->children())
-    if (c->isVisible() && c->hasTouchHandler()) tiles.push_back(c.get());
+  auto tiles = findControls(*e.stage, s.tile);
   if (tiles.empty()) return false;
-  std::stable_sort(tiles.begin(), tiles.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
-
+  std::stable_sort(tiles.begin(), tiles.end(),
+                   [](auto* a, auto* b) { return a->screenCentre().x < b->screenCentre().x; });
   int current = -1;
-  if (s.chosen)
+  auto last = stepped_.lock();
+  for (size_t i = 0; i < tiles.size() && current < 0; ++i)
+    if (s.chosen ? s.chosen(*tiles[i]) : tiles[i] == last.get()) current = int(i);
+  if (current < 0 && s.chosen)
     for (size_t i = 0; i < tiles.size() && current < 0; ++i)
-      if (s.chosen(*tiles[i])) current = int(i);
-  if (current < 0 && steppedStrip_.lock().get() == strip) current = steppedTile_;
+      if (tiles[i] == last.get()) current = int(i);
   int next = current < 0 ? 0 : std::clamp(current + s.step, 0, int(tiles.size()) - 1);
   DisplayObject* tile = tiles[size_t(next)];
-
-  // Bring the whole tile inside the strip's clip, as a drag would, before the touch lands on it.
-  Affine m = tile->localTransform();
-  Vec2 o = tile->boxOrigin();
-  double left = m.apply(o).x, right = left;
-  for (Vec2 p : {Vec2{o.x + tile->width(), o.y}, Vec2{o.x, o.y + tile->height()},
-                 Vec2{o.x + tile->width(), o.y + tile->height()}}) {
-    left = std::min(left, m.apply(p).x);
-    right = std::max(right, m.apply(p).x);
-  }
-  double scroll = -content->x();
-  double viewLeft = scroll + strip->clipX, viewRight = viewLeft + strip->clipW;
-  if (right > viewRight) scroll += right - viewRight;
-  if (left < viewLeft) scroll -= viewLeft - left;
-  content->setX(-scroll);
-
-  steppedStrip_ = strip->shared_from_this();
-  steppedTile_ = next;
+  scrollIntoView(*tile);
+  stepped_ = tile->shared_from_this();
   Vec2 c = tile->screenCentre();
   x = c.x, y = c.y;
   e.deliverTouch(TouchPhase::Began, x, y, id);
@@ -107,8 +119,8 @@ bool Bindings::press(Engine& e, const std::string& input) {
     return e.dialogs.answerAlert(n);
   }
   for (auto& name : r.controls) {
-    if (DisplayObject* o = findShown(*e.stage, name); o && o->hasTouchHandler()) {
-      Vec2 c = o->screenCentre();
+    if (auto found = findControls(*e.stage, name); !found.empty()) {
+      Vec2 c = found.back()->screenCentre();
       held_[input] = {r.touchId, c.x, c.y};
       e.deliverTouch(TouchPhase::Began, c.x, c.y, r.touchId);
       return true;

@@ -18,16 +18,17 @@ std::string inputName(const std::string& sdlName);
 
 // Keys and pad buttons that stand in for fingers on the game's own controls. A press delivers "began" at
 // the centre of the bound control with a touch id of the binding's own, the release "ended" at the same
-// place, so every touch rule of the game holds unchanged. A control is found by its name
-// (DisplayObject::name) among the objects shown; while none is shown the input does nothing.
+// place, so every touch rule of the game holds unchanged. A control is named by its name
+// (DisplayObject::name) or by the picture it shows, and found among the shown objects that take touches;
+// while none is shown the input does nothing.
 class Bindings {
  public:
   // The first of `controls` that is shown takes the touch.
   void bind(const std::string& input, std::vector<std::string> controls);
-  // Steps through the tiles of a scroll strip (the touchable children of the clipped group named `strip`),
-  // scrolling the chosen one into view, then touches it. `chosen` tells which tile the game shows as
-  // chosen, so a tile picked by a finger is the start of the next step.
-  void bindStep(const std::string& input, const std::string& strip, int step,
+  // Steps `step` tiles along a row of controls of one name, left to right on screen, and touches that
+  // tile; a tile inside a clipped scroll strip is first scrolled into view. `chosen` tells which tile the
+  // game shows as chosen, so a tile picked by a finger is where the next step starts.
+  void bindStep(const std::string& input, const std::string& tile, int step,
                 std::function<bool(const DisplayObject&)> chosen = {});
   // While an alert is open: the key answers it with that button, counted from 1; 0 is the last button.
   // The tweet composer takes the alert keys of its first ("Cancel") and last ("Send") buttons.
@@ -46,7 +47,7 @@ class Bindings {
 
  private:
   struct Step {
-    std::string strip;
+    std::string tile;
     int step = 1;
     std::function<bool(const DisplayObject&)> chosen;
   };
@@ -64,12 +65,11 @@ class Bindings {
   bool touchTile(Engine& e, const Step& s, int id, double& x, double& y);
   std::map<std::string, Rule> rules_;
   std::map<std::string, Held> held_;
-  // The strip last stepped and its tile, for games that do not say which tile is chosen.
-  std::weak_ptr<DisplayObject> steppedStrip_;
-  int steppedTile_ = -1;
+  // The tile last stepped to, for games that do not say which tile is chosen.
+  std::weak_ptr<DisplayObject> stepped_;
 };
 
-// The topmost shown object with this name, or nullptr.
-DisplayObject* findShown(Group& root, const std::string& name);
+// Shown objects that take touches with this name or picture, bottom of the stack first.
+std::vector<DisplayObject*> findControls(Group& root, const std::string& name);
 
 }  // namespace eng

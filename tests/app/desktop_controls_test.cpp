@@ -1,0 +1,162 @@
+#include "app/desktop_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "harness.h"
+
+namespace skarvel {
+namespace {
+
+// One step of play: a key going down or up, or a finger on the centre of the control showing `picture`.
+struct Step {
+  std::string key;  // empty: wait `frames`
+  bool down = true;
+  std::string picture;
+  int frames = 0;
+};
+
+struct Played {
+  nlohmann::json dump;
+  std::vector<std::string> handlers;
+};
+
+// Plays the steps once by keys and once by fingers (a finger of its own for each control) in two games of
+// the same seed; each key must give exactly what its finger gives.
+void expectKeysPlayAsFingers(const std::string& scene, const nlohmann::json& settings,
+                             const std::vector<Step>& steps) {
+  auto play = [&](bool keys) {
+    test::Harness h({.startScene = scene, .settingsFile = settings});
+    bindDesktopControls(h.engine().bindings);
+    h.waitMs(1100);
+    std::map<std::string, std::pair<eng::Vec2, int>> fingers;
+    int nextFinger = 2;
+    for (auto& s : steps) {
+      if (s.key.empty()) {
+        h.frames(s.frames);
+      } else if (keys) {
+        h.engine().key(s.key, s.down);
+      } else if (s.down) {
+        eng::DisplayObject* o = nullptr;
+        for (auto* c : h.images(s.picture))
+          if (c->shown()) o = c;
+        if (!o) continue;  // a hidden control: the finger finds nothing to press
+        fingers[s.key] = {o->screenCentre(), nextFinger++};
+        h.touch(eng::TouchPhase::Began, fingers[s.key].first.x, fingers[s.key].first.y,
+                fingers[s.key].second);
+      } else if (auto it = fingers.find(s.key); it != fingers.end()) {
+        h.touch(eng::TouchPhase::Ended, it->second.first.x, it->second.first.y, it->second.second);
+        fingers.erase(it);
+      }
+    }
+    return Played{h.dump(), h.engine().scenes.current()->frames.names()};
+  };
+  Played byKeys = play(true), byFingers = play(false);
+  EXPECT_EQ(byKeys.dump, byFingers.dump);
+  EXPECT_EQ(byKeys.handlers, byFingers.handlers);
+}
+
+const nlohmann::json kNoRatePrompt = {{"RateAppInAppStore", true}};
+
+TEST(DesktopControls, FlightKeysAreFingersOnGoFlyGunAndPause) {
+  // Space presses GO and holds the fly button beneath; X held with it fires; P pauses, Enter resumes.
+  expectKeysPlayAsFingers("world_1", kNoRatePrompt,
+                          {{"space", true, "go.png"},
+                           {"", true, "", 20},
+                           {"x", true, "gun_btn.png"},
+                           {"", true, "", 10},
+                           {"x", false, "gun_btn.png"},
+                           {"", true, "", 10},
+                           {"space", false, "go.png"},
+                           {"p", true, "pause.png"},
+                           {"p", false, "pause.png"},
+                           {"", true, "", 5},
+                           {"return", true, "go.png"},
+                           {"return", false, "go.png"},
+                           {"", true, "", 30}});
+}
+
+TEST(DesktopControls, FlyAndGunHeldTogetherFromTheKeyboard) {
+  test::Harness h({.startScene = "world_1", .settingsFile = kNoRatePrompt});
+  bindDesktopControls(h.engine().bindings);
+  h.waitMs(1100);
+  h.engine().key("x", true);  // the gun is hidden before GO: nothing
+  h.engine().key("x", false);
+  EXPECT_TRUE(h.image("go.png")->shown());
+  h.engine().key("space", true);
+  h.frames(2);
+  h.engine().key("left_ctrl", true);
+  h.frames(2);
+  auto names = h.engine().scenes.current()->frames.names();
+  EXPECT_NE(std::find(names.begin(), names.end(), "thrust"), names.end());
+  EXPECT_EQ(h.image("gun_btn.png")->xScale(), 1.1);  // held down
+  EXPECT_EQ(h.image("flyBtn.png")->xScale(), 1.1);
+  h.engine().key("left_ctrl", false);
+  h.engine().key("space", false);
+  h.frames(1);
+  names = h.engine().scenes.current()->frames.names();
+  EXPECT_EQ(std::find(names.begin(), names.end(), "thrust"), names.end());
+  EXPECT_EQ(h.image("gun_btn.png")->xScale(), 1);
+  EXPECT_FALSE(h.images("rocket_one.png").empty());  // fired on release
+}
+
+TEST(DesktopControls, PickerStepsByLeftAndRightAndEnterPressesNextOrBuy) {
+  test::Harness h;
+  bindDesktopControls(h.engine().bindings);
+  auto press = [&](const char* k) {
+    h.engine().key(k, true);
+    h.engine().key(k, false);
+  };
+  press("right");  // nothing chosen: the first tile, the custom world
+  EXPECT_EQ(h.image("terrain_8.png")->xScale(), 1);
+  press("right");
+  press("right");  // jet 2, locked: the buy button
+  EXPECT_EQ(h.image("plane_2L.png")->xScale(), 1);
+  EXPECT_TRUE(h.image("buy_btn.png")->shown());
+  EXPECT_FALSE(h.image("next_btn.png")->shown());
+  for (int i = 0; i < 5; ++i) press("right");  // stops at jet 5, scrolled into view
+  eng::Vec2 c = h.image("plane_5L.png")->screenCentre();
+  EXPECT_GT(c.x, 0);
+  EXPECT_LT(c.x, 800);
+  // Enter presses the buy button; Escape answers the last button, "NO".
+  press("return");
+  EXPECT_EQ(h.alert()["title"], "MINI JET");
+  press("escape");
+  EXPECT_TRUE(h.alert().is_null());
+  // A finger picks jet 1; Left goes on from there to the custom world, and Enter leads to the designer.
+  for (int i = 0; i < 4; ++i) press("left");
+  EXPECT_EQ(h.image("plane_1.png")->xScale(), 1);
+  press("left");
+  press("return");
+  EXPECT_EQ(h.scene(), "custom_design");
+}
+
+TEST(DesktopControls, AlertsTakeEnterAndEscapeAndTheScreenKeysTheirControls) {
+  test::Harness h;  // 1000 coins, short of any locked jet
+  bindDesktopControls(h.engine().bindings);
+  auto press = [&](const char* k) {
+    h.engine().key(k, true);
+    h.engine().key(k, false);
+  };
+  for (int i = 0; i < 3; ++i) press("right");  // jet 2, locked
+  press("return");
+  ASSERT_EQ(h.alert()["title"], "AIR FORCE");
+  press("return");  // "YES", with too few coins
+  ASSERT_EQ(h.alert()["title"], "NOT ENOUGH COINS");
+  press("m");  // the alert takes no screen key
+  EXPECT_TRUE(h.settings().isTrue("musicOn"));
+  press("escape");  // "BUY COINS"
+  EXPECT_EQ(h.scene(), "buy_gold");
+  press("m");
+  press("s");
+  EXPECT_EQ(h.fileSettings()["musicOn"], false);
+  EXPECT_EQ(h.fileSettings()["soundOn"], false);
+  press("escape");  // the back button
+  EXPECT_EQ(h.scene(), "menu");
+  press("escape");  // the jet screen has no back control
+  EXPECT_EQ(h.scene(), "menu");
+}
+
+}  // namespace
+}  // namespace skarvel
