@@ -1,18 +1,42 @@
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "app/app.h"
+#include "app/desktop_controls.h"
 #include "engine/assets/assets.h"
 #include "engine/core/random.h"
+#include "engine/host/recorder.h"
 #include "engine/host/run_loop.h"
 
 namespace {
 
 void usage(std::ostream& o) {
-  o << "usage: skarvel [--headless --script FILE] [--data-dir DIR] [--seed N] [--platform NAME]\n"
-       "               [--model NAME] [--assets DIR] [--start-scene NAME]\n";
+  o << "usage: skarvel [options]\n"
+       "  --headless --script FILE  run FILE without a window or sound, on a virtual clock\n"
+       "  --record FILE             write the seed, the options and every input to FILE, a script\n"
+       "  --replay FILE             play a recording (or a script) in a window at normal speed\n"
+       "  --dump FILE               write the state as JSON to FILE when the game ends\n"
+       "  --data-dir DIR            documents directory (saves); default $XDG_DATA_HOME/skarvel\n"
+       "  --seed N                  the one random source; the same seed and input give the same run\n"
+       "  --platform NAME           platform name, for example Android or \"iPhone OS\"\n"
+       "  --model NAME              model name; one beginning with iPad letterboxes the screen\n"
+       "  --assets DIR              pictures, sounds and font (default: found beside the program)\n"
+       "  --start-scene NAME        change to NAME instead of menu after start-up\n"
+       "  --keyboard yes|no         show the key legends (default: yes in a window, no headless)\n"
+       "  --help                    this list\n";
+}
+
+// A fresh temporary documents directory, for a replay that brings its own saves.
+std::filesystem::path freshDocs() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "skarvel-replay-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) return {};
+  return tmpl;
 }
 
 }  // namespace
@@ -21,8 +45,8 @@ int main(int argc, char** argv) {
   eng::EngineOptions opts;
   opts.assetsDir = SKARVEL_DEFAULT_ASSETS;
   bool headless = false;
-  std::string script, startScene = "menu";
-  uint64_t seed = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+  std::string script, record, replay, dumpFile, startScene, keyboard, seedText;
+  bool dataDirGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -37,8 +61,14 @@ int main(int argc, char** argv) {
       headless = true;
     else if (a == "--script")
       value(script);
+    else if (a == "--record")
+      value(record);
+    else if (a == "--replay")
+      value(replay);
+    else if (a == "--dump")
+      value(dumpFile);
     else if (a == "--data-dir")
-      value(v), opts.dataDir = v;
+      value(v), opts.dataDir = v, dataDirGiven = true;
     else if (a == "--assets")
       value(v), opts.assetsDir = v;
     else if (a == "--platform")
@@ -47,15 +77,11 @@ int main(int argc, char** argv) {
       value(opts.model);
     else if (a == "--start-scene")
       value(startScene);
-    else if (a == "--seed") {
-      value(v);
-      char* end = nullptr;
-      seed = std::strtoull(v.c_str(), &end, 10);
-      if (v.empty() || *end) {
-        std::cerr << "skarvel: --seed needs a whole number\n";
-        return 2;
-      }
-    } else if (a == "--help" || a == "-h") {
+    else if (a == "--keyboard")
+      value(keyboard);
+    else if (a == "--seed")
+      value(seedText);
+    else if (a == "--help" || a == "-h") {
       usage(std::cout);
       return 0;
     } else {
@@ -68,6 +94,54 @@ int main(int argc, char** argv) {
     std::cerr << "skarvel: --headless needs --script FILE\n";
     return 2;
   }
+  if (!replay.empty() && headless) {
+    std::cerr << "skarvel: --replay plays in a window; use --headless --script FILE for a headless replay\n";
+    return 2;
+  }
+  // A recording names the seed and the options it was made with; the command line may still set them.
+  std::string played = headless ? script : replay;
+  eng::RecordingHeader header;
+  if (!played.empty()) header = eng::readRecordingHeader(played);
+  auto fromHeader = [&](std::string& out, const char* name) {
+    if (const std::string* v = eng::headerValue(header, name); v && out.empty()) out = *v;
+  };
+  fromHeader(seedText, "seed");
+  fromHeader(opts.platform, "platform");
+  fromHeader(opts.model, "model");
+  fromHeader(startScene, "start-scene");
+  fromHeader(keyboard, "keyboard");
+  if (startScene.empty()) startScene = "menu";
+  uint64_t seed = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+  if (!seedText.empty()) {
+    char* end = nullptr;
+    seed = std::strtoull(seedText.c_str(), &end, 10);
+    if (*end) {
+      std::cerr << "skarvel: --seed needs a whole number\n";
+      return 2;
+    }
+  }
+  if (!keyboard.empty() && keyboard != "yes" && keyboard != "no") {
+    std::cerr << "skarvel: --keyboard is yes or no\n";
+    return 2;
+  }
+  bool carries = eng::headerValue(header, "file") || eng::headerValue(header, "nofile");
+  if (carries) {
+    // A replay starts from the saves the session started from, never from the player's own.
+    if (!dataDirGiven) opts.dataDir = freshDocs();
+    std::string why;
+    if (opts.dataDir.empty() || !eng::layCarriedFiles(opts.dataDir, header, why)) {
+      std::cerr << "skarvel: " << (why.empty() ? "no temporary documents directory" : why) << "\n";
+      return 2;
+    }
+    if (!dataDirGiven) std::cout << "Replaying in " << opts.dataDir.string() << ", removed at the end\n";
+  }
+  struct RemoveAtEnd {
+    std::filesystem::path dir;
+    ~RemoveAtEnd() {
+      std::error_code ec;
+      if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+  } tempDocs{carries && !dataDirGiven ? opts.dataDir : std::filesystem::path()};
   skarvel::setGameOptions(opts);
   eng::Random::instance().seed(seed);
   eng::Assets::instance().setDir(opts.assetsDir);
@@ -83,14 +157,56 @@ int main(int argc, char** argv) {
     }
   }
   eng::Engine engine(opts, std::move(backend));
+  engine.keyboard = keyboard.empty() ? !headless : keyboard == "yes";
+  skarvel::bindDesktopControls(engine.bindings);
+
+  std::unique_ptr<eng::Recorder> recorder;
+  if (!record.empty()) {
+    eng::RecordingHeader h = {{"seed", std::to_string(seed)},
+                              {"platform", engine.platformName()},
+                              {"model", engine.modelName()},
+                              {"start-scene", startScene},
+                              {"keyboard", engine.keyboard ? "yes" : "no"}};
+    eng::carryFiles(engine.documentsDir(), {"myGameSettings.json"}, h);
+    recorder = std::make_unique<eng::Recorder>(record, h);
+    if (!recorder->ok()) {
+      std::cerr << "skarvel: cannot write " << record << "\n";
+      return 2;
+    }
+    engine.recorder = recorder.get();
+  }
+
   skarvel::App app(engine);
   app.start(startScene);
+  auto settings = [&] { return nlohmann::json(app.settings().json()); };
+  int rc = 0;
   if (headless) {
     if (!engine.scenes.has(startScene)) {
       std::cerr << "skarvel: no scene named " << startScene << "\n";
       return 2;
     }
-    return eng::runScript(engine, script, [&] { return nlohmann::json(app.settings().json()); });
+    rc = eng::runScript(engine, script, settings);
+  } else if (!replay.empty()) {
+    eng::ScriptPlayer player(replay);
+    if (!player.error().empty()) {
+      std::cerr << "skarvel: " << player.error() << "\n";
+      return 2;
+    }
+    engine.replaying = true;
+    rc = eng::runWindowed(engine, [&] {
+      if (player.beforeFrame(engine)) return true;
+      engine.replaying = false;
+      std::cout << "The replay is over; the game is yours\n";
+      return false;
+    });
+  } else {
+    rc = eng::runWindowed(engine);
   }
-  return eng::runWindowed(engine);
+  if (recorder) recorder->finish(engine.clock.frame());
+  if (!dumpFile.empty()) {
+    std::ofstream out(dumpFile);
+    out << eng::dumpState(engine, settings()).dump(1) << "\n";
+    if (!out.flush()) std::cerr << "skarvel: cannot write " << dumpFile << "\n";
+  }
+  return rc;
 }

@@ -33,6 +33,8 @@ class Backend {
   virtual bool pump(Engine&) { return true; }
   virtual void present(Engine&) {}
   virtual void rumble() {}
+  // The window is minimised: the simulation waits, as a phone app does in the background.
+  virtual bool suspended() const { return false; }
   virtual bool spawnsProcesses() const { return !headless(); }
 };
 struct EngineOptions {
@@ -88,6 +90,10 @@ class Engine {
   // Delivers a touch without recording it: the bindings' own touches, whose keys are recorded instead.
   void deliverTouch(TouchPhase phase, double x, double y, int id);
   Bindings bindings;
+  // The player has a keyboard (a desktop window): the game may show its key legends.
+  bool keyboard = false;
+  // A replay is playing: the window passes on none of the player's own input.
+  bool replaying = false;
   // Sees every input as a script line (alert and composer answers included); null when not recording.
   Recorder* recorder = nullptr;
   void record(const std::string& scriptLine);

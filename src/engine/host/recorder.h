@@ -30,7 +30,40 @@ class Recorder {
   uint64_t written_ = 0;
 };
 
+using RecordingHeader = std::vector<std::pair<std::string, std::string>>;
+
 // The "#: NAME VALUE" lines of a recording, in order; empty for a plain script.
-std::vector<std::pair<std::string, std::string>> readRecordingHeader(const std::filesystem::path& file);
+RecordingHeader readRecordingHeader(const std::filesystem::path& file);
+// The value of the first header line of that name, or nullptr.
+const std::string* headerValue(const RecordingHeader& h, const std::string& name);
+
+// A session starts from the files it found in the documents directory (the game's saves): a recording
+// carries each of them as it was, or says it was missing, so a replay starts where the session started.
+void carryFiles(const std::filesystem::path& docs, const std::vector<std::string>& names, RecordingHeader& h);
+// Lays the carried files into docs. Refuses (false, with the reason) when docs already holds one of them,
+// so a replay never overwrites a player's saves.
+bool layCarriedFiles(const std::filesystem::path& docs, const RecordingHeader& h, std::string& why);
+
+class Engine;
+
+// Plays a script in a window at normal speed: before each frame it delivers the lines due then.
+class ScriptPlayer {
+ public:
+  explicit ScriptPlayer(const std::filesystem::path& file);
+  // Empty when the script could be read and every line is one the player knows.
+  const std::string& error() const { return error_; }
+  // Delivers what is due before the next frame; false once the script has nothing more.
+  bool beforeFrame(Engine& e);
+
+ private:
+  struct Line {
+    int number;
+    std::string text;
+  };
+  std::vector<Line> lines_;
+  size_t next_ = 0;
+  uint64_t wait_ = 0;
+  std::string error_;
+};
 
 }  // namespace eng
