@@ -10,6 +10,14 @@ const char* const kFlightKeyLegend =
 const char* const kMenuKeyLegend =
     "LEFT / RIGHT  choose     ENTER  next or buy     M  music     S  sound     F11  full screen";
 
+std::shared_ptr<eng::Text> makeKeyLegend(bool keyboard, const char* text, double y) {
+  if (!keyboard) return nullptr;
+  auto t = eng::newText(text, 400, y, "Antonio", 16);
+  t->setFill(235, 240, 250);
+  t->name = "keyLegend";
+  return t;
+}
+
 void bindDesktopControls(eng::Bindings& b) {
   // Flight. GO lies over the fly button, so a finger on the fly button at the intro presses GO as well.
   b.bind("space", {"go.png", "flyBtn.png"});

@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "app/chrome.h"
+#include "app/desktop_controls.h"
 #include "screens/item_picker.h"
 #include "screens/screens.h"
 
@@ -85,6 +86,7 @@ eng::GroupPtr buildMenu(App& app, eng::SceneContext& ctx) {
     if (const JetOffer* o = offer(locked)) offerJet(app, *o);
   };
   ctx.keep<ItemPicker>(ctx, *c.content, std::move(p));
+  if (auto legend = makeKeyLegend(app.engine.keyboard, kMenuKeyLegend, 331)) c.content->insert(legend);
   return c.view;
 }
 

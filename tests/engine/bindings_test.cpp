@@ -120,7 +120,7 @@ TEST_F(BindingsFixture, StepsThroughAStripsTilesScrollingEachIntoView) {
   step("left");
   step("left");
   EXPECT_EQ(got, (std::vector<std::string>{"tile1 began", "tile1 ended", "tile0 began", "tile0 ended"}));
-  EXPECT_EQ(strip.scrollX(), 136);  // tile 0's left edge at its rest scale: 200 - 80 * 0.8
+  EXPECT_EQ(strip.scrollX(), 120);  // all of tile 0 at its chosen scale: 200 - 80
 }
 
 TEST_F(BindingsFixture, AlertKeysAnswerTheOpenAlertAndTheControlsBeneathSeeNothing) {

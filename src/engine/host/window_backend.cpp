@@ -1,16 +1,24 @@
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
+#include <set>
 
 #include "engine/assets/sdl_ptr.h"
 #include "engine/core/log.h"
+#include "engine/host/desktop_prefs.h"
 #include "engine/host/engine.h"
 #include "engine/render/renderer.h"
 
 namespace eng {
 
 namespace {
+
+// A trigger counts as a button: pressed past half way, let go below a quarter.
+constexpr Sint16 kTriggerDown = 16384, kTriggerUp = 8192;
 
 class WindowBackend : public Backend {
  public:
@@ -20,32 +28,41 @@ class WindowBackend : public Backend {
       return;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Hidden until the stored place is known (the documents directory comes with the engine).
     window_.reset(SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    int(kContentWidth), int(kContentHeight),
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
     if (!window_) {
       logError(std::string("No window: ") + SDL_GetError());
       return;
     }
-    sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
-    if (!sdl_)
-      sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+    SDL_SetWindowMinimumSize(window_.get(), 200, 120);
+    sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (!sdl_) sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!sdl_) {
       logError(std::string("No renderer: ") + SDL_GetError());
       return;
     }
     SDL_SetRenderDrawBlendMode(sdl_.get(), SDL_BLENDMODE_BLEND);
-    target_.reset(SDL_CreateTexture(sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                    int(kContentWidth), int(kContentHeight)));
     renderer_ = std::make_unique<Renderer>(sdl_.get());
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-      if (SDL_IsGameController(i) && !pad_) pad_.reset(SDL_GameControllerOpen(i));
+    // Pads already plugged in arrive as device-added events too.
   }
-  bool ok() const { return sdl_ && target_; }
+  ~WindowBackend() override {
+    if (window_ && placed_) saveWindowPlace(docs_, place_);
+    renderer_.reset();
+    pads_.clear();
+    sdl_.reset();
+    window_.reset();
+    SDL_Quit();
+  }
+  bool ok() const { return window_ && sdl_; }
   bool headless() const override { return false; }
   std::unique_ptr<AudioBackend> makeAudio() override { return makeMixerAudio(); }
   void rumble() override {
-    if (pad_) SDL_GameControllerRumble(pad_.get(), 0xC000, 0xC000, 300);
+    for (auto& [id, pad] : pads_) SDL_GameControllerRumble(pad.get(), 0xC000, 0xC000, 300);
+  }
+  bool suspended() const override {
+    return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) != 0;
   }
 
   // Where the 800 x 480 content lies in the window: one factor for letterbox, two for stretch.
@@ -72,28 +89,154 @@ class WindowBackend : public Backend {
     return fingers_[f] = id;
   }
 
+  // The stored place if it still fits a display, else the opening size, centred.
+  void place(Engine& e) {
+    placed_ = true;
+    docs_ = e.documentsDir();
+    SDL_Rect usable{0, 0, 1280, 800};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    SDL_DisplayMode desk;
+    int dw = usable.w, dh = usable.h;
+    if (SDL_GetDesktopDisplayMode(0, &desk) == 0) dw = desk.w, dh = desk.h;
+    openingSize(dw, dh, int(kContentWidth), int(kContentHeight), place_.width, place_.height);
+    if (auto stored = loadWindowPlace(docs_)) {
+      place_.width = std::min(stored->width, usable.w);
+      place_.height = std::min(stored->height, usable.h);
+      place_.fullscreen = stored->fullscreen;
+      if (stored->x && stored->y) {
+        SDL_Point centre{*stored->x + place_.width / 2, *stored->y + place_.height / 2};
+        bool onScreen = false;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+          SDL_Rect b;
+          if (SDL_GetDisplayBounds(i, &b) == 0 && SDL_PointInRect(&centre, &b)) onScreen = true;
+        }
+        if (onScreen) place_.x = stored->x, place_.y = stored->y;
+      }
+    }
+    SDL_SetWindowSize(window_.get(), place_.width, place_.height);
+    if (place_.x && place_.y) {
+      SDL_SetWindowPosition(window_.get(), *place_.x, *place_.y);
+      asked_ = SDL_Point{*place_.x, *place_.y};
+    } else
+      SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    SDL_ShowWindow(window_.get());
+    if (place_.fullscreen) SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  void toggleFullscreen() {
+    noteWindowed();
+    place_.fullscreen = !place_.fullscreen;
+    // The desktop's own resolution: no change of video mode.
+    SDL_SetWindowFullscreen(window_.get(), place_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    saveWindowPlace(docs_, place_);
+  }
+
+  // Remembers the windowed size and place; a fullscreen window says nothing about them.
+  void noteWindowed() {
+    if (SDL_GetWindowFlags(window_.get()) &
+        (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+      return;
+    int x, y;
+    SDL_GetWindowSize(window_.get(), &place_.width, &place_.height);
+    SDL_GetWindowPosition(window_.get(), &x, &y);
+    // Some window managers put the frame, not the window, where it was asked: the first small
+    // difference is their decoration, taken off so the window does not creep at every start.
+    if (asked_) {
+      int dx = x - asked_->x, dy = y - asked_->y;
+      if (std::abs(dx) <= 64 && std::abs(dy) <= 64) shift_ = SDL_Point{dx, dy};
+      asked_.reset();
+    }
+    place_.x = x - shift_.x, place_.y = y - shift_.y;
+  }
+
+  // Sound stops while the window is minimised, as the game does, and goes on from where it was.
+  void holdSound(bool hold) {
+    int freq;
+    Uint16 format;
+    int channels;
+    if (!Mix_QuerySpec(&freq, &format, &channels) || hold == soundHeld_) return;
+    soundHeld_ = hold;
+    if (hold) {
+      musicWasPaused_ = Mix_PausedMusic();
+      Mix_Pause(-1);
+      Mix_PauseMusic();
+    } else {
+      Mix_Resume(-1);
+      if (!musicWasPaused_) Mix_ResumeMusic();
+    }
+  }
+
+  void key(Engine& e, const std::string& name, bool down) {
+    if (!e.replaying) e.key(name, down);
+  }
+  // Lifts every key and pad button held down, through the engine so a recording has it too.
+  void releaseHeld(Engine& e, const std::string& prefix = "") {
+    for (auto& name : e.bindings.heldInputs())
+      if (name.rfind(prefix, 0) == 0) key(e, name, false);
+  }
+
   bool pump(Engine& e) override {
+    if (!placed_) place(e);
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       double x, y;
+      // A replay plays its own input; the player's waits until it is over.
+      bool input = !e.replaying;
       switch (ev.type) {
         case SDL_QUIT:
+          noteWindowed();
           return false;
+        case SDL_WINDOWEVENT:
+          switch (ev.window.event) {
+            case SDL_WINDOWEVENT_MOVED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+              noteWindowed();
+              break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+              holdSound(true);
+              break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+              holdSound(false);
+              break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+              // Keys let go while another window has the keyboard never arrive here.
+              releaseHeld(e);
+              break;
+            default:
+              break;
+          }
+          break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          if (ev.key.repeat) break;
+          SDL_Keycode k = ev.key.keysym.sym;
+          bool down = ev.type == SDL_KEYDOWN;
+          bool altEnter = (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT);
+          if (k == SDLK_F11 || altEnter) {
+            if (down) toggleFullscreen();
+            break;
+          }
+          key(e, inputName(SDL_GetKeyName(k)), down);
+          break;
+        }
         case SDL_MOUSEBUTTONDOWN:
-          if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+          if (!input || ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
           if (toContent(ev.button.x, ev.button.y, x, y)) e.touch(TouchPhase::Began, x, y, 1);
           mouseDown_ = true;
           break;
         case SDL_MOUSEMOTION:
-          if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+          if (!input || ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
           if (toContent(ev.motion.x, ev.motion.y, x, y)) e.touch(TouchPhase::Moved, x, y, 1);
           break;
         case SDL_MOUSEBUTTONUP:
-          if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+          if (!input || ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
           mouseDown_ = false;
           if (toContent(ev.button.x, ev.button.y, x, y)) e.touch(TouchPhase::Ended, x, y, 1);
           break;
         case SDL_MOUSEWHEEL: {
+          if (!input) break;
           int mx, my;
           SDL_GetMouseState(&mx, &my);
           if (toContent(mx, my, x, y)) e.wheel(x, y, ev.wheel.preciseX, ev.wheel.preciseY);
@@ -102,6 +245,7 @@ class WindowBackend : public Backend {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+          if (!input) break;
           int w, h;
           SDL_GetWindowSize(window_.get(), &w, &h);
           if (!toContent(int(ev.tfinger.x * w), int(ev.tfinger.y * h), x, y)) break;
@@ -114,8 +258,38 @@ class WindowBackend : public Backend {
           break;
         }
         case SDL_CONTROLLERDEVICEADDED:
-          if (!pad_) pad_.reset(SDL_GameControllerOpen(ev.cdevice.which));
+          if (ControllerPtr pad{SDL_GameControllerOpen(ev.cdevice.which)}) {
+            SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad.get()));
+            // The same pad may be reported twice at start-up; the second handle just closes.
+            if (!pads_.count(id)) pads_[id] = std::move(pad);
+          }
           break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          if (auto it = pads_.find(ev.cdevice.which); it != pads_.end()) {
+            pads_.erase(it);
+            releaseHeld(e, "pad_");
+          }
+          break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+          if (const char* n =
+                  SDL_GameControllerGetStringForButton(SDL_GameControllerButton(ev.cbutton.button)))
+            key(e, std::string("pad_") + n, ev.type == SDL_CONTROLLERBUTTONDOWN);
+          break;
+        case SDL_CONTROLLERAXISMOTION: {
+          auto axis = SDL_GameControllerAxis(ev.caxis.axis);
+          if (axis != SDL_CONTROLLER_AXIS_TRIGGERLEFT && axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) break;
+          std::string n = std::string("pad_") + SDL_GameControllerGetStringForAxis(axis);
+          bool held = triggers_.count(n) > 0;
+          if (!held && ev.caxis.value >= kTriggerDown) {
+            triggers_.insert(n);
+            key(e, n, true);
+          } else if (held && ev.caxis.value < kTriggerUp) {
+            triggers_.erase(n);
+            key(e, n, false);
+          }
+          break;
+        }
         default:
           break;
       }
@@ -124,33 +298,40 @@ class WindowBackend : public Backend {
   }
 
   void present(Engine& e) override {
-    SDL_Renderer* r = sdl_.get();
-    SDL_SetRenderTarget(r, target_.get());
-    e.drawStage(*renderer_);
-    renderer_->trimText();
-    SDL_SetRenderTarget(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
+    // Drawn straight at the output's pixel size, so text is rasterised for it and stays sharp.
     int w, h;
-    SDL_GetRendererOutputSize(r, &w, &h);
+    SDL_GetRendererOutputSize(sdl_.get(), &w, &h);
     SDL_FRect dst = contentRect(w, h);
-    SDL_RenderCopyF(r, target_.get(), nullptr, &dst);
-    SDL_RenderPresent(r);
+    SDL_SetRenderDrawColor(sdl_.get(), 0, 0, 0, 255);
+    SDL_RenderSetClipRect(sdl_.get(), nullptr);
+    SDL_RenderClear(sdl_.get());
+    double sx = dst.w / kContentWidth, sy = dst.h / kContentHeight;
+    SDL_Rect clip{int(std::lround(dst.x)), int(std::lround(dst.y)), int(std::lround(dst.w)),
+                  int(std::lround(dst.h))};
+    // Nothing of the content spills into the letterbox bands.
+    SDL_RenderSetClipRect(sdl_.get(), &clip);
+    renderer_->setPixelScale(std::max(sx, sy));
+    renderer_->draw(*e.stage, Affine{sx, 0, 0, sy, dst.x, dst.y});
+    SDL_RenderSetClipRect(sdl_.get(), nullptr);
+    renderer_->trimText();
+    SDL_RenderPresent(sdl_.get());
   }
 
  private:
-  // Members go in reverse order, so SDL itself quits last, after everything it made.
-  struct SdlQuit {
-    ~SdlQuit() { SDL_Quit(); }
-  } quit_;
   bool letterbox_;
   WindowPtr window_;
   RendererPtr sdl_;
-  TexturePtr target_;
-  ControllerPtr pad_;
+  std::map<SDL_JoystickID, ControllerPtr> pads_;
+  std::set<std::string> triggers_;
   std::unique_ptr<Renderer> renderer_;
   std::map<SDL_FingerID, int> fingers_;
   bool mouseDown_ = false;
+  bool placed_ = false;
+  std::filesystem::path docs_;
+  WindowPlace place_;
+  std::optional<SDL_Point> asked_;
+  SDL_Point shift_{0, 0};
+  bool soundHeld_ = false, musicWasPaused_ = false;
 };
 
 }  // namespace

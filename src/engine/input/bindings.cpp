@@ -98,8 +98,11 @@ bool Bindings::touchTile(Engine& e, const Step& s, int id, double& x, double& y)
   scrollIntoView(*tile);
   stepped_ = tile->shared_from_this();
   Vec2 c = tile->screenCentre();
+  e.deliverTouch(TouchPhase::Began, c.x, c.y, id);
+  // A chosen tile may grow: keep all of it in view. The finger still comes up where it went down, as a
+  // finger that has not moved, so the strip takes it for no drag.
+  if (tile->shown()) scrollIntoView(*tile);
   x = c.x, y = c.y;
-  e.deliverTouch(TouchPhase::Began, x, y, id);
   return true;
 }
 
@@ -144,6 +147,12 @@ bool Bindings::release(Engine& e, const std::string& input) {
   // A finger comes up where it went down, whatever now lies there.
   e.deliverTouch(TouchPhase::Ended, h.x, h.y, h.id);
   return true;
+}
+
+std::vector<std::string> Bindings::heldInputs() const {
+  std::vector<std::string> out;
+  for (auto& [name, h] : held_) out.push_back(name);
+  return out;
 }
 
 void Bindings::releaseAll(Engine& e) {

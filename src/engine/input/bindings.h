@@ -41,6 +41,7 @@ class Bindings {
   // Lifts every held binding (the window lost the keyboard).
   void releaseAll(Engine& e);
   bool holding(const std::string& input) const { return held_.count(input) > 0; }
+  std::vector<std::string> heldInputs() const;
 
   // Ids of binding touches start here, clear of the mouse (1) and the fingers (2 up).
   static constexpr int kFirstTouchId = 1000;

@@ -82,7 +82,7 @@ SDL_Texture* Renderer::texture(const std::string& file, int& w, int& h) {
 
 SDL_Texture* Renderer::textTexture(const Text& t, Color c, int& w, int& h) {
   uint32_t rgba = (uint32_t(c.r) << 24) | (uint32_t(c.g) << 16) | (uint32_t(c.b) << 8) | c.a;
-  auto key = std::make_tuple(t.text(), t.font(), int(std::lround(t.fontSize())), rgba);
+  auto key = std::make_tuple(t.text(), t.font(), int(std::lround(t.fontSize() * pixelScale_)), rgba);
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     TextTex tt;
@@ -214,19 +214,28 @@ void Renderer::drawNode(const DisplayObject& o, const Affine& parent, double alp
     }
     case Kind::Text: {
       auto& t = static_cast<const Text&>(o);
-      int tw, th;
+      int pw, ph;
+      // The texture is in target pixels; its size in content units is that over the pixel scale.
+      double tw, th, k = pixelScale_;
+      auto size = [&] { tw = pw / k, th = ph / k; };
       if (t.embossed()) {
         // A light edge below and a dark one above give the pressed-in look.
-        if (SDL_Texture* hi = textTexture(t, {255, 255, 255, 255}, tw, th))
+        if (SDL_Texture* hi = textTexture(t, {255, 255, 255, 255}, pw, ph)) {
+          size();
           quad(hi, m, org.x + 1, org.y + 1, org.x + 1 + tw, org.y + 1 + th, 0, 0, 1, 1, {255, 255, 255, 255},
                a * 0.6);
-        if (SDL_Texture* lo = textTexture(t, {0, 0, 0, 255}, tw, th))
+        }
+        if (SDL_Texture* lo = textTexture(t, {0, 0, 0, 255}, pw, ph)) {
+          size();
           quad(lo, m, org.x - 1, org.y - 1, org.x - 1 + tw, org.y - 1 + th, 0, 0, 1, 1, {255, 255, 255, 255},
                a * 0.6);
+        }
       }
-      if (SDL_Texture* tex = textTexture(t, t.fill, tw, th))
+      if (SDL_Texture* tex = textTexture(t, t.fill, pw, ph)) {
+        size();
         quad(tex, m, org.x, org.y, org.x + tw, org.y + th, 0, 0, 1, 1, {255, 255, 255, 255},
              a * t.fill.a / 255.0);
+      }
       break;
     }
     case Kind::Rect:

@@ -24,6 +24,8 @@ class Renderer {
   void forget(const std::string& file);
   // Text textures not drawn since the last call are freed.
   void trimText();
+  // Target pixels per content unit: text is rasterised at that size, so it stays sharp when scaled up.
+  void setPixelScale(double s) { pixelScale_ = s > 0 ? s : 1; }
 
  private:
   void drawNode(const DisplayObject& o, const Affine& parent, double alpha);
@@ -35,6 +37,7 @@ class Renderer {
   SDL_Texture* textTexture(const Text& t, Color c, int& w, int& h);
 
   SDL_Renderer* r_;
+  double pixelScale_ = 1;
   struct Tex {
     TexturePtr t;
     int w = 0, h = 0;
