@@ -86,7 +86,7 @@ eng::GroupPtr buildMenu(App& app, eng::SceneContext& ctx) {
     if (const JetOffer* o = offer(locked)) offerJet(app, *o);
   };
   ctx.keep<ItemPicker>(ctx, *c.content, std::move(p));
-  if (auto legend = makeKeyLegend(app.engine.keyboard, kMenuKeyLegend, 331)) c.content->insert(legend);
+  if (auto legend = makeKeyLegend(app.engine.keyboard, kMenuKeyLegend, 335)) c.content->insert(legend);
   return c.view;
 }
 
