@@ -8,6 +8,7 @@
 
 #include "engine/core/console.h"
 #include "engine/host/engine.h"
+#include "engine/host/script.h"
 
 namespace eng {
 
@@ -132,68 +133,51 @@ ScriptPlayer::ScriptPlayer(const std::filesystem::path& file) {
   }
   std::string text;
   for (int n = 1; std::getline(in, text); ++n) {
-    if (auto h = text.find('#'); h != std::string::npos) text.resize(h);
-    std::istringstream ss(text);
-    std::string cmd;
-    if (!(ss >> cmd)) continue;
-    static const char* known[] = {"frames", "wait",  "touch",    "tap", "wheel",
-                                  "key",    "alert", "composer", "quit"};
-    if (std::find(std::begin(known), std::end(known), cmd) == std::end(known)) {
-      if (cmd == "dump" || cmd == "screenshot") continue;  // only for the headless host
-      error_ = file.string() + ":" + std::to_string(n) + ": a window replay cannot run " + cmd;
+    ScriptLine l = parseScriptLine(text);
+    if (!l.error.empty()) {
+      error_ = file.string() + ":" + std::to_string(n) + ": " + l.error;
       return;
     }
-    lines_.push_back({n, text});
+    // Pictures and dumps are for the headless host; a window shows itself.
+    if (l.op != ScriptOp::Skip && l.op != ScriptOp::Dump && l.op != ScriptOp::Screenshot)
+      lines_.push_back(std::move(l));
   }
 }
 
 bool ScriptPlayer::beforeFrame(Engine& e) {
   while (wait_ == 0 && next_ < lines_.size()) {
-    std::istringstream ss(lines_[next_++].text);
-    std::string cmd;
-    ss >> cmd;
-    if (cmd == "frames" || cmd == "wait") {
-      double n = 0;
-      ss >> n;
-      if (!std::isfinite(n) || n < 0) n = 0;
-      wait_ = cmd == "frames" ? uint64_t(n) : uint64_t(std::ceil(n / kFrameMs - 1e-9));
-    } else if (cmd == "touch" || cmd == "tap") {
-      std::string ph = "tap";
-      if (cmd == "touch") ss >> ph;
-      double x = 0, y = 0;
-      int id = 1;
-      ss >> x >> y >> id;
-      if (cmd == "tap") {
-        e.touch(TouchPhase::Began, x, y, 1);
-        e.touch(TouchPhase::Ended, x, y, 1);
-      } else {
-        TouchPhase p = ph == "began"   ? TouchPhase::Began
-                       : ph == "moved" ? TouchPhase::Moved
-                       : ph == "ended" ? TouchPhase::Ended
-                                       : TouchPhase::Cancelled;
-        e.touch(p, x, y, id);
-      }
-    } else if (cmd == "wheel") {
-      double x = 0, y = 0, dy = 0, dx = 0;
-      ss >> x >> y >> dy >> dx;
-      e.wheel(x, y, dx, dy);
-    } else if (cmd == "key") {
-      std::string state, name;
-      ss >> state >> name;
-      e.key(name, state == "down");
-    } else if (cmd == "alert") {
-      std::string what;
-      ss >> what;
-      if (what == "dismiss")
+    const ScriptLine& l = lines_[next_++];
+    switch (l.op) {
+      case ScriptOp::Frames:
+        wait_ = uint64_t(l.frames);
+        break;
+      case ScriptOp::Touch:
+        e.touch(l.phase, l.x, l.y, l.id);
+        break;
+      case ScriptOp::Tap:
+        e.touch(TouchPhase::Began, l.x, l.y, 1);
+        e.touch(TouchPhase::Ended, l.x, l.y, 1);
+        break;
+      case ScriptOp::Wheel:
+        e.wheel(l.x, l.y, l.dx, l.dy);
+        break;
+      case ScriptOp::Key:
+        e.key(l.text, l.down);
+        break;
+      case ScriptOp::Alert:
+        e.dialogs.answerAlert(l.id);
+        break;
+      case ScriptOp::AlertDismiss:
         e.dialogs.dismissAlert();
-      else
-        e.dialogs.answerAlert(std::atoi(what.c_str()));
-    } else if (cmd == "composer") {
-      std::string result;
-      ss >> result;
-      e.dialogs.answerComposer(result);
-    } else if (cmd == "quit") {
-      next_ = lines_.size();
+        break;
+      case ScriptOp::Composer:
+        e.dialogs.answerComposer(l.text);
+        break;
+      case ScriptOp::Quit:
+        next_ = lines_.size();
+        break;
+      default:
+        break;
     }
   }
   if (wait_ == 0) return false;

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/host/script.h"
+
 namespace eng {
 
 // A number as a script writes it: the shortest text that reads back as exactly the same double.
@@ -56,11 +58,7 @@ class ScriptPlayer {
   bool beforeFrame(Engine& e);
 
  private:
-  struct Line {
-    int number;
-    std::string text;
-  };
-  std::vector<Line> lines_;
+  std::vector<ScriptLine> lines_;
   size_t next_ = 0;
   uint64_t wait_ = 0;
   std::string error_;
