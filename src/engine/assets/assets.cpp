@@ -45,6 +45,12 @@ std::pair<int, int> Assets::imageSize(const std::string& file) {
 void Assets::forget(const std::string& file) {
   surfaces_.erase(file);
   missing_.erase(file);
+  ++revisions_[file];
+}
+
+void Assets::adopt(const std::string& file, SurfacePtr pixels) {
+  forget(file);
+  if (pixels) surfaces_[file] = std::move(pixels);
 }
 
 std::string Assets::fontPath(const std::string& family) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -29,12 +30,20 @@ class Assets {
 
   // Forgets cached pixels of one file (the designer rewrites its picture while the game runs).
   void forget(const std::string& file);
+  // Takes pixels (ARGB8888) checked elsewhere as the picture of that name, in place of any cached one.
+  void adopt(const std::string& file, SurfacePtr pixels);
+  // Counts the times a file was forgotten or adopted, so a renderer knows its texture of it is stale.
+  uint64_t revision(const std::string& file) const {
+    auto it = revisions_.find(file);
+    return it == revisions_.end() ? 0 : it->second;
+  }
 
  private:
   std::string fontPath(const std::string& family);
   std::filesystem::path dir_ = "assets";
   std::map<std::string, SurfacePtr> surfaces_;
   std::map<std::string, bool> missing_;
+  std::map<std::string, uint64_t> revisions_;
   std::map<std::pair<std::string, int>, FontPtr> fonts_;
   std::map<std::string, std::string> fontPaths_;
 };

@@ -255,6 +255,8 @@ class Line : public DisplayObject {
   void append(Vec2 p);
   Color color{255, 255, 255, 255};
   double lineWidth = 1;
+  // Round ends and joints, so short pieces drawn one after another read as one stroke.
+  bool roundEnds = false;
   void setColor(uint8_t r, uint8_t g, uint8_t b) { color = {r, g, b, 255}; }
   Vec2 boxOrigin() const override { return min_; }
 

@@ -1,7 +1,6 @@
 #include "engine/host/engine.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <spawn.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -11,6 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/assets/png_write.h"
 #include "engine/assets/sdl_ptr.h"
 #include "engine/core/log.h"
 #include "engine/host/recorder.h"
@@ -60,6 +60,8 @@ Engine::Engine(EngineOptions opts, std::unique_ptr<Backend> backend)
   model_ = opts.model.empty() ? realModelName() : opts.model;
   docs_ = opts.dataDir.empty() ? defaultDocs(opts.appName) : opts.dataDir;
   std::error_code ec;
+  // Pictures there are named by absolute path, which keeps them apart from the assets folder's.
+  if (auto abs = std::filesystem::absolute(docs_, ec); !ec) docs_ = abs;
   std::filesystem::create_directories(docs_, ec);
   if (ec) logError("Cannot create the documents directory " + docs_.string() + ": " + ec.message());
   audio.setDir(opts.assetsDir.string());
@@ -186,27 +188,48 @@ void Engine::drawStage(Renderer& r) {
   r.draw(*stage);
 }
 
-bool Engine::savePng(const std::filesystem::path& file, int x, int y, int w, int h,
-                     const DisplayObject* only) {
-  Renderer& r = offscreen();
-  if (!offscreen_->sdl) return false;
-  if (only) {
-    r.clear({0, 0, 0, 0});
-    r.draw(*only);
-  } else {
-    drawStage(r);
-  }
-  SDL_RenderFlush(offscreen_->sdl.get());
+bool Engine::savePng(const std::filesystem::path& file, int x, int y, int w, int h, const DisplayObject* only,
+                     Vec2 px, std::string* why) {
+  auto fail = [&](const std::string& text) {
+    if (why)
+      *why = text;
+    else
+      logError("Could not write " + file.string() + ": " + text);
+    return false;
+  };
   x = std::clamp(x, 0, int(kContentWidth)), y = std::clamp(y, 0, int(kContentHeight));
   w = std::clamp(w, 1, int(kContentWidth) - x), h = std::clamp(h, 1, int(kContentHeight) - y);
-  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!out) return false;
-  SDL_Rect src{x, y, w, h};
-  SDL_SetSurfaceBlendMode(offscreen_->surface.get(), SDL_BLENDMODE_NONE);
-  SDL_BlitSurface(offscreen_->surface.get(), &src, out.get(), nullptr);
-  bool ok = IMG_SavePNG(out.get(), file.string().c_str()) == 0;
-  if (!ok) logError("Could not write " + file.string() + ": " + SDL_GetError());
-  return ok;
+  SurfacePtr out;
+  if (px.x == 1 && px.y == 1) {
+    Renderer& r = offscreen();
+    if (!offscreen_->sdl) return fail("no renderer");
+    if (only) {
+      r.clear({0, 0, 0, 0});
+      r.draw(*only);
+    } else {
+      drawStage(r);
+    }
+    SDL_RenderFlush(offscreen_->sdl.get());
+    out.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!out) return fail(SDL_GetError());
+    SDL_Rect src{x, y, w, h};
+    SDL_SetSurfaceBlendMode(offscreen_->surface.get(), SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(offscreen_->surface.get(), &src, out.get(), nullptr);
+  } else {
+    // The output has more (or fewer) pixels than content units: draw the region afresh at its size.
+    int pw = std::max(1, int(std::lround(w * px.x))), ph = std::max(1, int(std::lround(h * px.y)));
+    out.reset(SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!out) return fail(SDL_GetError());
+    RendererPtr sdl(SDL_CreateSoftwareRenderer(out.get()));
+    if (!sdl) return fail(SDL_GetError());
+    SDL_SetRenderDrawBlendMode(sdl.get(), SDL_BLENDMODE_BLEND);
+    Renderer r(sdl.get());
+    r.clear(only ? Color{0, 0, 0, 0} : Color{0, 0, 0, 255});
+    r.draw(only ? *only : *stage, Affine{px.x, 0, 0, px.y, -x * px.x, -y * px.y});
+    SDL_RenderFlush(sdl.get());
+  }
+  if (auto failure = writePngReplacing(out.get(), file)) return fail(*failure);
+  return true;
 }
 
 bool Engine::captureObject(const DisplayObject& obj, const std::string& name) {
@@ -214,12 +237,12 @@ bool Engine::captureObject(const DisplayObject& obj, const std::string& name) {
   double w = obj.width() * std::fabs(obj.xScale()), h = obj.height() * std::fabs(obj.yScale());
   log.captures.push_back(name);
   return savePng(docs_ / name, int(std::floor(c.x - w / 2)), int(std::floor(c.y - h / 2)), int(std::ceil(w)),
-                 int(std::ceil(h)), &obj);
+                 int(std::ceil(h)), &obj, backend_->outputPixelsPerUnit());
 }
 
-bool Engine::captureRegion(int x, int y, int w, int h, const std::string& name) {
+bool Engine::captureRegion(int x, int y, int w, int h, const std::string& name, std::string* why) {
   log.captures.push_back(name);
-  return savePng(docs_ / name, x, y, w, h, nullptr);
+  return savePng(docs_ / name, x, y, w, h, nullptr, backend_->outputPixelsPerUnit(), why);
 }
 
 bool Engine::screenshot(const std::filesystem::path& file) {

@@ -36,6 +36,8 @@ class Backend {
   // The window is minimised: the simulation waits, as a phone app does in the background.
   virtual bool suspended() const { return false; }
   virtual bool spawnsProcesses() const { return !headless(); }
+  // Output pixels per content unit across and down; captures are taken at this resolution.
+  virtual Vec2 outputPixelsPerUnit() const { return {1, 1}; }
 };
 struct EngineOptions {
   std::filesystem::path assetsDir = "assets";
@@ -113,14 +115,17 @@ class Engine {
   const std::filesystem::path& documentsDir() const { return docs_; }
   bool fileExists(const std::string& name) const;
   bool captureObject(const DisplayObject& obj, const std::string& name);
-  bool captureRegion(int x, int y, int w, int h, const std::string& name);
+  // Writes the region, as the output shows it, to a picture in the documents directory, replacing it whole
+  // or not at all. A failure is said on the console, or put in why when the caller reports it itself.
+  bool captureRegion(int x, int y, int w, int h, const std::string& name, std::string* why = nullptr);
   bool screenshot(const std::filesystem::path& file);
   // Draws the whole stage with a renderer; the window uses this each frame.
   void drawStage(Renderer& r);
 
  private:
   Renderer& offscreen();
-  bool savePng(const std::filesystem::path& file, int x, int y, int w, int h, const DisplayObject* only);
+  bool savePng(const std::filesystem::path& file, int x, int y, int w, int h, const DisplayObject* only,
+               Vec2 px = {1, 1}, std::string* why = nullptr);
   EngineOptions opts_;
   std::unique_ptr<Backend> backend_;
   std::string platform_, model_;

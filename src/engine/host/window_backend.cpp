@@ -72,6 +72,13 @@ class WindowBackend : public Backend {
     float cw = float(kContentWidth) * s, ch = float(kContentHeight) * s;
     return {(w - cw) / 2, (h - ch) / 2, cw, ch};
   }
+  Vec2 outputPixelsPerUnit() const override {
+    int w = 0, h = 0;
+    if (!sdl_ || SDL_GetRendererOutputSize(sdl_.get(), &w, &h) != 0) return {1, 1};
+    SDL_FRect r = contentRect(w, h);
+    if (r.w <= 0 || r.h <= 0) return {1, 1};
+    return {r.w / kContentWidth, r.h / kContentHeight};
+  }
   bool toContent(int wx, int wy, double& x, double& y) const {
     int w, h;
     SDL_GetWindowSize(window_.get(), &w, &h);

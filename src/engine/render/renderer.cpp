@@ -67,8 +67,14 @@ void Renderer::trimText() {
 
 SDL_Texture* Renderer::texture(const std::string& file, int& w, int& h) {
   auto it = textures_.find(file);
+  uint64_t rev = Assets::instance().revision(file);
+  if (it != textures_.end() && it->second.rev != rev) {
+    textures_.erase(it);
+    it = textures_.end();
+  }
   if (it == textures_.end()) {
     Tex t;
+    t.rev = rev;
     if (SDL_Surface* s = Assets::instance().surface(file)) {
       t.t.reset(SDL_CreateTextureFromSurface(r_, s));
       if (t.t) SDL_SetTextureBlendMode(t.t.get(), SDL_BLENDMODE_BLEND);
@@ -130,7 +136,7 @@ void Renderer::polygon(const std::vector<Vec2>& pts, const Affine& m, Color c, d
 }
 
 void Renderer::ring(const std::vector<Vec2>& pts, double width, bool closed, const Affine& m, Color c,
-                    double alpha) {
+                    double alpha, bool squareEnds) {
   size_t n = pts.size();
   if (n < 2 || width <= 0) return;
   std::vector<SDL_Vertex> v;
@@ -141,8 +147,9 @@ void Renderer::ring(const std::vector<Vec2>& pts, double width, bool closed, con
     double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
     if (len <= 0) continue;
     double nx = -dy / len * width / 2, ny = dx / len * width / 2;
-    // Extend each piece by half the width so joints close.
-    double ex = dx / len * width / 2, ey = dy / len * width / 2;
+    // Extend each piece by half the width so joints close; round ends close them with discs instead.
+    double ext = squareEnds ? width / 2 : 0;
+    double ex = dx / len * ext, ey = dy / len * ext;
     int base = int(v.size());
     v.push_back(vertex(m.apply({a.x + nx - ex, a.y + ny - ey}), c, alpha));
     v.push_back(vertex(m.apply({b.x + nx + ex, b.y + ny + ey}), c, alpha));
@@ -252,7 +259,9 @@ void Renderer::drawNode(const DisplayObject& o, const Affine& parent, double alp
     }
     case Kind::Line: {
       auto& l = static_cast<const Line&>(o);
-      ring(l.points(), l.lineWidth, false, m, l.color, a);
+      ring(l.points(), l.lineWidth, false, m, l.color, a, !l.roundEnds);
+      if (l.roundEnds && l.lineWidth > 1)
+        for (const Vec2& p : l.points()) polygon(circlePath(p.x, p.y, l.lineWidth / 2), m, l.color, a);
       break;
     }
     case Kind::Circle: {

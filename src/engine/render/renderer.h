@@ -32,7 +32,8 @@ class Renderer {
   void quad(SDL_Texture* tex, const Affine& m, double x0, double y0, double x1, double y1, double u0,
             double v0, double u1, double v1, Color c, double alpha);
   void polygon(const std::vector<Vec2>& pts, const Affine& m, Color c, double alpha);
-  void ring(const std::vector<Vec2>& pts, double width, bool closed, const Affine& m, Color c, double alpha);
+  void ring(const std::vector<Vec2>& pts, double width, bool closed, const Affine& m, Color c, double alpha,
+            bool squareEnds = true);
   SDL_Texture* texture(const std::string& file, int& w, int& h);
   SDL_Texture* textTexture(const Text& t, Color c, int& w, int& h);
 
@@ -41,6 +42,7 @@ class Renderer {
   struct Tex {
     TexturePtr t;
     int w = 0, h = 0;
+    uint64_t rev = 0;  // the picture's revision this texture was made from
   };
   std::map<std::string, Tex> textures_;
   struct TextTex {

@@ -1,0 +1,216 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "engine/assets/png_check.h"
+#include "engine/assets/png_write.h"
+#include "engine/host/engine.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PictureFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    dir_ = fs::temp_directory_path() /
+           ("skarvel-pictures-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path writePicture(const std::string& name, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
+    fs::path f = dir_ / name;
+    EXPECT_EQ(IMG_SavePNG(s, f.c_str()), 0);
+    SDL_FreeSurface(s);
+    return f;
+  }
+  fs::path writeBytes(const std::string& name, const std::string& bytes) {
+    fs::path f = dir_ / name;
+    std::ofstream(f, std::ios::binary) << bytes;
+    return f;
+  }
+  static std::string bytesOf(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // A PNG signature and an IHDR chunk claiming w x h, and nothing else.
+  static std::string headerClaiming(uint32_t w, uint32_t h) {
+    std::string s = "\x89PNG\r\n\x1a\n";
+    auto be = [&](uint32_t v) {
+      for (int sh : {24, 16, 8, 0}) s += char((v >> sh) & 0xFF);
+    };
+    be(13);
+    s += "IHDR";
+    be(w);
+    be(h);
+    s += std::string("\x08\x06\x00\x00\x00", 5);
+    be(0);  // a CRC nobody gets to check
+    return s;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(PictureFiles, TheCheckedLoaderRefusesBadFilesWithTheirReason) {
+  std::string good = bytesOf(writePicture("good.png", 64, 32));
+  struct Case {
+    const char* name;
+    std::string bytes;  // empty: no file at all
+    PngProblem problem;
+    const char* says;
+  } cases[] = {
+      {"missing.png", "", PngProblem::Missing, "missing.png does not exist"},
+      {"text.png", "not a picture at all", PngProblem::Undecodable, "text.png is not a PNG picture"},
+      {"short.png", good.substr(0, 12), PngProblem::Undecodable, "short.png has no PNG header"},
+      {"truncated.png", good.substr(0, good.size() / 2), PngProblem::Undecodable,
+       "truncated.png cannot be decoded"},
+      {"huge.png", headerClaiming(100000, 100000), PngProblem::TooLarge,
+       "huge.png claims 100000 x 100000 pixels, more than 4096 a side"},
+      {"wide.png", headerClaiming(4097, 1), PngProblem::TooLarge, "wide.png claims 4097 x 1 pixels"},
+      {"empty.png", headerClaiming(0, 5), PngProblem::Undecodable, "empty.png claims an empty picture"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.bytes.empty()) writeBytes(c.name, c.bytes);
+    CheckedPng p = loadCheckedPng(dir_ / c.name);
+    EXPECT_FALSE(p);
+    EXPECT_EQ(p.problem, c.problem);
+    EXPECT_EQ(p.reason.rfind(c.says, 0), 0u) << p.reason;
+    EXPECT_EQ(p.pixels, nullptr);
+    // Only read: a bad file stays where it was.
+    EXPECT_EQ(fs::exists(dir_ / c.name), !c.bytes.empty());
+  }
+
+  CheckedPng ok = loadCheckedPng(dir_ / "good.png");
+  ASSERT_TRUE(ok) << ok.reason;
+  EXPECT_EQ(ok.width, 64);
+  EXPECT_EQ(ok.height, 32);
+  ASSERT_NE(ok.pixels, nullptr);
+  EXPECT_EQ(ok.pixels->format->format, SDL_PIXELFORMAT_ARGB8888);
+  EXPECT_EQ(static_cast<uint32_t*>(ok.pixels->pixels)[0], 0xFF0A141Eu);
+
+  writePicture("edge.png", kMaxPictureSide, 1);
+  EXPECT_TRUE(loadCheckedPng(dir_ / "edge.png"));
+  // The header check alone never decodes, so it answers for a claim it could not hold in memory.
+  EXPECT_EQ(checkPngHeader(dir_ / "huge.png").problem, PngProblem::TooLarge);
+}
+
+TEST_F(PictureFiles, AReplacedPictureIsTheOldOneOrTheWholeNewOne) {
+  fs::path target = writePicture("design.png", 8, 8);
+  std::string old = bytesOf(target);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 0, 0, 255));
+
+  // A full disk, and a place where the temporary file cannot be made.
+  fs::path temp = dir_ / "design.png.tmp";
+  fs::create_symlink("/dev/full", temp);
+  auto full = writePngReplacing(s, target);
+  ASSERT_TRUE(full);
+  EXPECT_NE(full->find("No space left on device"), std::string::npos) << *full;
+  EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+  EXPECT_EQ(bytesOf(target), old);
+
+  fs::create_directory(temp);
+  EXPECT_TRUE(writePngReplacing(s, target));
+  EXPECT_EQ(bytesOf(target), old);
+  fs::remove(temp);
+
+  EXPECT_FALSE(writePngReplacing(s, target));
+  EXPECT_FALSE(fs::exists(temp));
+  CheckedPng back = loadCheckedPng(target);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back.width, 20);
+  EXPECT_EQ(back.height, 10);
+  SDL_FreeSurface(s);
+}
+
+// The headless host with an output of more pixels than content units, as a high-density screen has.
+class DenseHeadless : public Backend {
+ public:
+  explicit DenseHeadless(Vec2 px) : px_(px) { SDL_Init(0); }
+  ~DenseHeadless() override { SDL_Quit(); }
+  bool headless() const override { return true; }
+  std::unique_ptr<AudioBackend> makeAudio() override { return makeSilentAudio(); }
+  Vec2 outputPixelsPerUnit() const override { return px_; }
+
+ private:
+  Vec2 px_;
+};
+
+std::array<int, 3> pixelAt(const CheckedPng& p, int x, int y) {
+  uint32_t v =
+      static_cast<const uint32_t*>(p.pixels->pixels)[size_t(y) * size_t(p.pixels->pitch / 4) + size_t(x)];
+  return {int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF)};
+}
+
+TEST_F(PictureFiles, ARegionIsCapturedAtTheOutputsPixelResolution) {
+  struct Case {
+    Vec2 px;
+    int w, h;
+  } cases[] = {{{1, 1}, 790, 320}, {{2, 2}, 1580, 640}, {{1.5, 1.25}, 1185, 400}};
+  for (auto c : cases) {
+    SCOPED_TRACE(c.w);
+    EngineOptions o;
+    o.dataDir = dir_;
+    Engine e(o, std::make_unique<DenseHeadless>(c.px));
+    auto r = newRect(400, 240, 800, 480);
+    r->setFill(0, 0, 255);
+    e.stage->insert(r);
+    auto mark = newRect(105, 180, 10, 10);  // x 100..110, y 175..185
+    mark->setFill(255, 0, 0);
+    e.stage->insert(mark);
+    ASSERT_TRUE(e.captureRegion(5, 80, 790, 320, "region.png"));
+    CheckedPng p = loadCheckedPng(dir_ / "region.png");
+    ASSERT_TRUE(p) << p.reason;
+    EXPECT_EQ(p.width, c.w);
+    EXPECT_EQ(p.height, c.h);
+    auto at = [&](double x, double y) { return pixelAt(p, int((x - 5) * c.px.x), int((y - 80) * c.px.y)); };
+    EXPECT_EQ(at(105, 180), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(at(120, 180), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_FALSE(fs::exists(dir_ / "region.png.tmp"));
+  }
+}
+
+TEST_F(PictureFiles, ThickLinesCanHaveRoundEnds) {
+  EngineOptions o;
+  o.dataDir = dir_;
+  Engine e(o, makeHeadlessBackend());
+  auto bg = newRect(400, 240, 800, 480);
+  bg->setFill(255, 255, 255);
+  e.stage->insert(bg);
+  auto square = newLine(100, 100, 300, 100);
+  auto round = newLine(100, 200, 300, 200);
+  for (auto& l : {square, round}) {
+    l->lineWidth = 30;
+    l->setColor(0, 0, 0);
+    e.stage->insert(l);
+  }
+  round->roundEnds = true;
+  ASSERT_TRUE(e.captureRegion(0, 0, 800, 480, "lines.png"));
+  CheckedPng p = loadCheckedPng(dir_ / "lines.png");
+  ASSERT_TRUE(p);
+  const std::array<int, 3> ink{0, 0, 0}, paper{255, 255, 255};
+  // Past each end on the axis both are inked; at the corners of the end only the square one is.
+  EXPECT_EQ(pixelAt(p, 88, 100), ink);
+  EXPECT_EQ(pixelAt(p, 88, 200), ink);
+  EXPECT_EQ(pixelAt(p, 311, 200), ink);
+  EXPECT_EQ(pixelAt(p, 88, 88), ink);
+  EXPECT_EQ(pixelAt(p, 88, 188), paper);
+  EXPECT_EQ(pixelAt(p, 311, 212), paper);
+  EXPECT_EQ(pixelAt(p, 200, 212), ink);
+}
+
+}  // namespace
+}  // namespace eng
