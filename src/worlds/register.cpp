@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "flight/flight_scene.h"
 #include "worlds/catalogue.h"
+#include "worlds/designer/designer.h"
 
 namespace skarvel {
 
@@ -13,10 +14,8 @@ void registerWorldScenes(App& app) {
       return flight::buildFlightScene(app, ctx, worlds::entryForScene(name));
     });
   }
-  // Still to come: the designer's own screen.
-  app.engine.scenes.registerScene("custom_design", [&app](eng::SceneContext& ctx) {
-    return buildPlaceholder(app, ctx, "custom_design");
-  });
+  app.engine.scenes.registerScene(
+      "custom_design", [&app](eng::SceneContext& ctx) { return designer::buildDesigner(app, ctx); });
 }
 
 }  // namespace skarvel

@@ -80,5 +80,15 @@ TEST(StartUp, EverySceneNameIsRegistered) {
     EXPECT_TRUE(h.engine().scenes.has(n)) << n;
 }
 
+TEST(StartUp, NoRegisteredSceneIsStillAPlaceholder) {
+  test::Harness h;
+  for (const std::string& name : h.engine().scenes.names()) {
+    h.engine().runHandler([&] { h.engine().scenes.gotoScene(name); });
+    ASSERT_EQ(h.scene(), name);
+    // A placeholder is a plain screen that shows nothing but its own name.
+    EXPECT_EQ(h.text(name), nullptr) << name << " is still a placeholder";
+  }
+}
+
 }  // namespace
 }  // namespace skarvel
