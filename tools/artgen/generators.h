@@ -18,6 +18,7 @@ void MakeFlightUi(Registry& reg);
 void MakeBackdrops(Registry& reg);
 void MakePromo(Registry& reg);
 void MakeScreens(Registry& reg);
+void MakeDesigner(Registry& reg);
 void MakeSounds(Registry& reg);
 void MakeMusic(Registry& reg);
 void WriteContactSheet(const Registry& reg, const std::filesystem::path& path);

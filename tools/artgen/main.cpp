@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
       artgen::MakeBackdrops(reg);
       artgen::MakePromo(reg);
       artgen::MakeScreens(reg);
+      artgen::MakeDesigner(reg);
       artgen::MakeSounds(reg);
       artgen::MakeMusic(reg);
       if (!sheet.empty()) artgen::WriteContactSheet(reg, sheet);

@@ -412,45 +412,6 @@ void MakeScreens(Registry& reg) {
   reg.Image("gold_facebook.png", Reward(0, "LIKE US", 20000));
   reg.Image("gold_twitter.png", Reward(1, "FOLLOW US", 15000));
   reg.Image("gold_google.png", Reward(2, "FOLLOW US", 10000));
-
-  // designer
-  reg.Image("color_save.png", TextButton({.w = 150,
-                                          .h = 60,
-                                          .label = "SAVE",
-                                          .base = pal::kGreen,
-                                          .has_glyph = true,
-                                          .glyph = Glyph::kSave}));
-  reg.Image("color_arrow.png", TextButton({.w = 170,
-                                           .h = 60,
-                                           .label = "COLOURS",
-                                           .base = pal::kPurple,
-                                           .has_glyph = true,
-                                           .glyph = Glyph::kPalette}));
-  reg.Image("color_clear.png", TextButton({.w = 150,
-                                           .h = 60,
-                                           .label = "CLEAR",
-                                           .base = pal::kRed,
-                                           .has_glyph = true,
-                                           .glyph = Glyph::kEraser}));
-  reg.Image("color_play.png", TextButton({.w = 150,
-                                          .h = 64,
-                                          .label = "PLAY",
-                                          .base = pal::kGreen,
-                                          .has_glyph = true,
-                                          .glyph = Glyph::kPlay,
-                                          .glyph_after = true}));
-  reg.Image("color_hide.png", TextButton({.w = 150,
-                                          .h = 56,
-                                          .label = "CLOSE",
-                                          .base = pal::kSteelDark,
-                                          .has_glyph = true,
-                                          .glyph = Glyph::kClose}));
-  reg.Image("color_newJet.png", TextButton({.w = 180,
-                                            .h = 58,
-                                            .label = "NEW JET",
-                                            .base = pal::kOrange,
-                                            .has_glyph = true,
-                                            .glyph = Glyph::kJet}));
 }
 
 }  // namespace artgen
