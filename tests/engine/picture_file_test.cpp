@@ -91,7 +91,15 @@ TEST_F(PictureFiles, TheCheckedLoaderRefusesBadFilesWithTheirReason) {
     EXPECT_EQ(p.pixels, nullptr);
     // Only read: a bad file stays where it was.
     EXPECT_EQ(fs::exists(dir_ / c.name), !c.bytes.empty());
+    if (c.bytes.empty()) continue;
+    // The same bytes in memory meet the same checks.
+    CheckedPng m =
+        loadCheckedPng(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), c.name);
+    EXPECT_EQ(m.problem, c.problem);
+    EXPECT_EQ(m.reason.rfind(c.says, 0), 0u) << m.reason;
   }
+  EXPECT_TRUE(loadCheckedPng(reinterpret_cast<const unsigned char*>(good.data()), good.size(), "good.png"));
+  EXPECT_EQ(loadCheckedPng(nullptr, 0, "nothing.png").problem, PngProblem::Undecodable);
 
   CheckedPng ok = loadCheckedPng(dir_ / "good.png");
   ASSERT_TRUE(ok) << ok.reason;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -29,5 +30,8 @@ CheckedPng checkPngHeader(const std::filesystem::path& file, int maxSide = kMaxP
 // The header check, then the whole decode. A file that is missing, is no PNG, is cut short or damaged, or
 // claims more than maxSide pixels a side comes back with its problem and no pixels. The file is only read.
 CheckedPng loadCheckedPng(const std::filesystem::path& file, int maxSide = kMaxPictureSide);
+// The same for a picture already in memory; name stands for the file in the reason.
+CheckedPng loadCheckedPng(const unsigned char* bytes, size_t size, const std::string& name,
+                          int maxSide = kMaxPictureSide);
 
 }  // namespace eng
