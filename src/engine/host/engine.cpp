@@ -224,6 +224,7 @@ bool Engine::savePng(const std::filesystem::path& file, int x, int y, int w, int
     if (!sdl) return fail(SDL_GetError());
     SDL_SetRenderDrawBlendMode(sdl.get(), SDL_BLENDMODE_BLEND);
     Renderer r(sdl.get());
+    r.setPixelScale(std::max(px.x, px.y));
     r.clear(only ? Color{0, 0, 0, 0} : Color{0, 0, 0, 255});
     r.draw(only ? *only : *stage, Affine{px.x, 0, 0, px.y, -x * px.x, -y * px.y});
     SDL_RenderFlush(sdl.get());
