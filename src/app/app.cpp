@@ -1,23 +1,9 @@
 #include "app/app.h"
 
-#include "services/house_ads.h"
-#include "services/local_leaderboard.h"
-
 namespace skarvel {
 
-void setGameOptions(eng::EngineOptions& opts) {
-  opts.appName = "skarvel";
-  opts.title = "Skarvel";
-  opts.dialogs.font = "Antonio";
-  if (opts.model.empty()) opts.model = eng::realModelName();
-  opts.letterbox = opts.model.rfind("iPad", 0) == 0;
-}
-
-App::App(eng::Engine& e)
-    : engine(e),
-      ads_(std::make_unique<services::HouseAds>(e)),
-      games_(std::make_unique<services::LocalLeaderboard>(e)),
-      store_(e.documentsDir()) {}
+App::App(eng::Engine& e, services::AdNetwork& ads, services::GameServices& games)
+    : engine(e), ads_(ads), games_(games), store_(e.documentsDir()) {}
 
 App::~App() = default;
 
@@ -25,9 +11,9 @@ void App::playEffect(eng::SoundId id) {
   if (settings().isTrue("soundOn")) engine.audio.play(id);
 }
 
-void App::start(const std::string& firstScene) {
+void App::start(const std::string& firstScene, const std::function<void(App&)>& registerAreas) {
   // The content area, the status bar, the scene manager and the top group come with the engine.
-  zintra_ = std::make_unique<services::ZintraLib>(engine.platformName(), *ads_, *games_);
+  zintra_ = std::make_unique<services::ZintraLib>(engine.platformName(), ads_, games_);
   gameServices = services::shippedGameServiceTable();
   engine.onSystemEvent([this](const std::string& name) {
     if (name == "applicationStart" && !initDone_) {
@@ -42,7 +28,8 @@ void App::start(const std::string& firstScene) {
   sounds.bombOneSound = engine.audio.loadSound("sound/bomb.wav");
   sounds.backgroundMusic = engine.audio.loadStream("sound/backgroundMusic.mp3");
   store_.bootstrap();
-  registerScenes(*this);
+  registerPlaceholders(*this);
+  if (registerAreas) registerAreas(*this);
   engine.scenes.gotoScene(firstScene);
   engine.scenes.applyPending();
   // The platform reports the application's start once the first scene is up; nothing above waits for it.

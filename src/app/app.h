@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,10 +16,11 @@ struct Sounds {
 };
 
 // What start-up sets once and every scene reads: the screen size, the gateway, the links, the sounds and the
-// settings record. Scenes get it by reference; nothing else is shared between them.
+// settings record. Scenes get it by reference; nothing else is shared between them. The providers behind
+// the gateway are built by whoever builds the App and must outlive it.
 class App {
  public:
-  explicit App(eng::Engine& e);
+  App(eng::Engine& e, services::AdNetwork& ads, services::GameServices& games);
   ~App();
 
   eng::Engine& engine;
@@ -37,26 +39,21 @@ class App {
   // Effects sound only while the sound switch is exactly on.
   void playEffect(eng::SoundId id);
 
-  // Start-up in its fixed order, ending in a change to the first scene.
-  void start(const std::string& firstScene = "menu");
+  // Start-up in its fixed order, ending in a change to the first scene. Every scene name gets a
+  // placeholder first; then registerAreas registers the real scenes over them.
+  void start(const std::string& firstScene, const std::function<void(App&)>& registerAreas);
 
  private:
-  std::unique_ptr<services::AdNetwork> ads_;
-  std::unique_ptr<services::GameServices> games_;
+  services::AdNetwork& ads_;
+  services::GameServices& games_;
   std::unique_ptr<services::ZintraLib> zintra_;
   settings::Store store_;
   bool initDone_ = false;
 };
 
-// Fills in what the game decides about the engine: its name and window title, how alerts look, and the
-// letterbox rule (a model whose name begins with "iPad" keeps the content's shape). An empty model becomes
-// the real one first.
-void setGameOptions(eng::EngineOptions& opts);
-
-// Each part of the game registers its scenes; start-up first fills every name with a placeholder.
-void registerScenes(App& app);
-void registerFrontEndScenes(App& app);  // screens/
-void registerSideScenes(App& app);      // services/
+// Registers a placeholder under every scene name of the game, so a change to a scene still to come shows
+// its name instead of failing.
+void registerPlaceholders(App& app);
 
 // A plain screen that names itself, for scenes still to come.
 eng::GroupPtr buildPlaceholder(App& app, eng::SceneContext& ctx, const std::string& name);

@@ -1,6 +1,5 @@
 #include "app/app.h"
 #include "engine/display/display_object.h"
-#include "worlds/register.h"
 
 namespace skarvel {
 
@@ -21,15 +20,12 @@ eng::GroupPtr buildPlaceholder(App& app, eng::SceneContext&, const std::string& 
   return g;
 }
 
-void registerScenes(App& app) {
+void registerPlaceholders(App& app) {
   for (const char* n : kSceneNames) {
     std::string name = n;
     app.engine.scenes.registerScene(
         name, [&app, name](eng::SceneContext& ctx) { return buildPlaceholder(app, ctx, name); });
   }
-  registerFrontEndScenes(app);
-  registerWorldScenes(app);
-  registerSideScenes(app);
 }
 
 }  // namespace skarvel

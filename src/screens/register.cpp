@@ -1,3 +1,5 @@
+#include "screens/register.h"
+
 #include "app/app.h"
 #include "screens/screens.h"
 

@@ -1,3 +1,5 @@
+#include "services/register.h"
+
 #include "app/app.h"
 #include "services/about.h"
 #include "services/get_coins.h"

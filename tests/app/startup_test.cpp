@@ -46,13 +46,13 @@ TEST(StartUp, FirstSceneSeesTheBootstrappedRecord) {
   eo.assetsDir = SKARVEL_DEFAULT_ASSETS;
   eo.platform = "Android";
   eng::Engine engine(eo, eng::makeHeadlessBackend());
-  App app(engine);
+  Game game(engine);
   bool fileWhenBuilt = false;
   engine.scenes.registerScene("probe", [&](eng::SceneContext&) {
-    fileWhenBuilt = engine.fileExists("myGameSettings.json") && app.settings().size() == 92;
+    fileWhenBuilt = engine.fileExists("myGameSettings.json") && game.app().settings().size() == 92;
     return eng::newGroup();
   });
-  app.start("probe");
+  game.start("probe");
   EXPECT_TRUE(fileWhenBuilt);
   std::filesystem::remove_all(dir);
 }

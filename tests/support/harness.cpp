@@ -36,12 +36,12 @@ Harness::Harness(HarnessOptions o) {
   eo.model = o.model;
   setGameOptions(eo);
   engine_ = std::make_unique<eng::Engine>(eo, eng::makeHeadlessBackend());
-  app_ = std::make_unique<App>(*engine_);
-  app_->start(o.startScene);
+  game_ = std::make_unique<Game>(*engine_);
+  game_->start(o.startScene);
 }
 
 Harness::~Harness() {
-  app_.reset();
+  game_.reset();
   engine_.reset();
   eng::setConsoleTap(nullptr);
   if (ownDir_) {
@@ -82,7 +82,7 @@ bool Harness::tapImage(const std::string& file) {
   return false;
 }
 
-nlohmann::json Harness::dump() { return eng::dumpState(*engine_, nlohmann::json(app_->settings().json())); }
+nlohmann::json Harness::dump() { return eng::dumpState(*engine_, nlohmann::json(app().settings().json())); }
 
 nlohmann::json Harness::fileSettings() const {
   std::ifstream in(dir_ / "myGameSettings.json");

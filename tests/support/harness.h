@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "engine/display/display_object.h"
 #include "engine/host/engine.h"
+#include "main/wiring.h"
 
 namespace skarvel::test {
 
@@ -30,8 +31,8 @@ class Harness {
   ~Harness();
 
   eng::Engine& engine() { return *engine_; }
-  App& app() { return *app_; }
-  settings::Record& settings() { return app_->settings(); }
+  App& app() { return game_->app(); }
+  settings::Record& settings() { return app().settings(); }
   const std::filesystem::path& dataDir() const { return dir_; }
 
   void frames(int n = 1);
@@ -63,7 +64,7 @@ class Harness {
   std::filesystem::path dir_;
   bool ownDir_ = false;
   std::unique_ptr<eng::Engine> engine_;
-  std::unique_ptr<App> app_;
+  std::unique_ptr<Game> game_;
 };
 
 }  // namespace skarvel::test

@@ -1,4 +1,4 @@
-#include "services/local_leaderboard.h"
+#include "services/zintra/local_leaderboard.h"
 
 #include <cmath>
 #include <fstream>

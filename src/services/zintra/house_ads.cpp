@@ -1,4 +1,4 @@
-#include "services/house_ads.h"
+#include "services/zintra/house_ads.h"
 
 namespace skarvel::services {
 

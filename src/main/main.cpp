@@ -7,12 +7,12 @@
 #include <iostream>
 #include <string>
 
-#include "app/app.h"
 #include "app/desktop_controls.h"
 #include "engine/assets/assets.h"
 #include "engine/core/random.h"
 #include "engine/host/recorder.h"
 #include "engine/host/run_loop.h"
+#include "main/wiring.h"
 
 namespace {
 
@@ -176,9 +176,9 @@ int main(int argc, char** argv) {
     engine.recorder = recorder.get();
   }
 
-  skarvel::App app(engine);
-  app.start(startScene);
-  auto settings = [&] { return nlohmann::json(app.settings().json()); };
+  skarvel::Game game(engine);
+  game.start(startScene);
+  auto settings = [&] { return nlohmann::json(game.app().settings().json()); };
   int rc = 0;
   if (headless) {
     if (!engine.scenes.has(startScene)) {

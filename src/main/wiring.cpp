@@ -1,0 +1,34 @@
+#include "main/wiring.h"
+
+#include "screens/register.h"
+#include "services/register.h"
+#include "services/zintra/house_ads.h"
+#include "services/zintra/local_leaderboard.h"
+#include "worlds/register.h"
+
+namespace skarvel {
+
+void setGameOptions(eng::EngineOptions& opts) {
+  opts.appName = "skarvel";
+  opts.title = "Skarvel";
+  opts.dialogs.font = "Antonio";
+  if (opts.model.empty()) opts.model = eng::realModelName();
+  opts.letterbox = opts.model.rfind("iPad", 0) == 0;
+}
+
+Game::Game(eng::Engine& engine)
+    : ads_(std::make_unique<services::HouseAds>(engine)),
+      games_(std::make_unique<services::LocalLeaderboard>(engine)),
+      app_(std::make_unique<App>(engine, *ads_, *games_)) {}
+
+Game::~Game() = default;
+
+void Game::start(const std::string& firstScene) {
+  app_->start(firstScene, [](App& app) {
+    registerFrontEndScenes(app);
+    registerWorldScenes(app);
+    registerSideScenes(app);
+  });
+}
+
+}  // namespace skarvel

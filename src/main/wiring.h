@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "engine/host/engine.h"
+
+namespace skarvel {
+
+namespace services {
+class HouseAds;
+class LocalLeaderboard;
+}  // namespace services
+
+// Fills in what the game decides about the engine: its name and window title, how alerts look, and the
+// letterbox rule (a model whose name begins with "iPad" keeps the content's shape). An empty model becomes
+// the real one first.
+void setGameOptions(eng::EngineOptions& opts);
+
+// The game put together on an engine: the providers behind the gateway, the shared App, and every area's
+// scenes. The one place that knows all the areas; main and the test harness both build the game here.
+class Game {
+ public:
+  explicit Game(eng::Engine& engine);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  App& app() { return *app_; }
+  // Start-up in its fixed order, registering every area's scenes, then the change to the first scene.
+  void start(const std::string& firstScene = "menu");
+
+ private:
+  // The App goes first: its gateway holds the providers.
+  std::unique_ptr<services::HouseAds> ads_;
+  std::unique_ptr<services::LocalLeaderboard> games_;
+  std::unique_ptr<App> app_;
+};
+
+}  // namespace skarvel
