@@ -9,6 +9,7 @@
 
 #include "engine/assets/sdl_ptr.h"
 #include "engine/core/log.h"
+#include "engine/display/fingerprint.h"
 #include "engine/host/desktop_prefs.h"
 #include "engine/host/engine.h"
 #include "engine/render/renderer.h"
@@ -194,6 +195,8 @@ class WindowBackend : public Backend {
           noteWindowed();
           return false;
         case SDL_WINDOWEVENT:
+          // Shown again, uncovered or resized: what was on screen may be gone, so draw afresh.
+          drawn_.reset();
           switch (ev.window.event) {
             case SDL_WINDOWEVENT_MOVED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -305,6 +308,10 @@ class WindowBackend : public Backend {
   }
 
   void present(Engine& e) override {
+    // Nothing moved since the last picture: leave it on screen and spend no time drawing it again.
+    uint64_t now = fingerprint(*e.stage);
+    if (drawn_ == now) return;
+    drawn_ = now;
     // Drawn straight at the output's pixel size, so text is rasterised for it and stays sharp.
     int w, h;
     SDL_GetRendererOutputSize(sdl_.get(), &w, &h);
@@ -339,6 +346,7 @@ class WindowBackend : public Backend {
   std::optional<SDL_Point> asked_;
   SDL_Point shift_{0, 0};
   bool soundHeld_ = false, musicWasPaused_ = false;
+  std::optional<uint64_t> drawn_;
 };
 
 }  // namespace

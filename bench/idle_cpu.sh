@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Share of one core the windowed game uses over a stretch of seconds, under Xvfb.
+# Usage: bench/idle_cpu.sh BINARY SECONDS [game options...]
+set -euo pipefail
+bin=$1 secs=$2
+shift 2
+data=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$data"' EXIT
+xvfb-run -a -s "-screen 0 1280x800x24" "$bin" --data-dir "$data" "$@" >/dev/null 2>&1 &
+# xvfb-run's child is the game; find it by its data dir.
+for _ in $(seq 50); do
+  pid=$(pgrep -f -- "--data-dir $data" | while read -r p; do
+    [ "$(readlink "/proc/$p/exe" 2>/dev/null)" = "$(readlink -f "$bin")" ] && echo "$p"; done | head -1 || true)
+  [ -n "$pid" ] && break
+  sleep 0.1
+done
+[ -n "$pid" ] || { echo "the game did not start" >&2; exit 1; }
+sleep 3  # past start-up and the screen's first bounce
+ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+hz=$(getconf CLK_TCK)
+t0=$(ticks)
+sleep "$secs"
+t1=$(ticks)
+awk -v d=$((t1 - t0)) -v hz="$hz" -v s="$secs" 'BEGIN { printf "%.1f%% of a core\n", 100 * d / hz / s }'
