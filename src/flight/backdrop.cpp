@@ -18,13 +18,16 @@ std::shared_ptr<eng::Image> makeStrip(FlightScene& s, double centreY) {
   return strip;
 }
 
-void stepTile(const Backdrop& b, eng::DisplayObject& tile) {
-  if (tile.x() < -800)
-    tile.setX(800);
-  else
-    tile.setX(tile.x() - b.sceneSpeed);
-}
 }  // namespace
+
+void scrollTile(eng::DisplayObject& tile, const eng::DisplayObject& other, double step,
+                bool otherStepsLater) {
+  if (tile.x() < -kTilePeriod)
+    // Not at a fixed 800: behind the other tile, as it will stand at the end of this frame, less the overlap.
+    tile.setX(other.x() - (otherStepsLater ? step : 0) + kTilePeriod);
+  else
+    tile.setX(tile.x() - step);
+}
 
 void makeColourFill(FlightScene& s) {
   Backdrop& b = s.backdrop;
@@ -41,7 +44,7 @@ void makeStrips(FlightScene& s) {
 
 void makeLevelLayer(FlightScene& s) {
   Backdrop& b = s.backdrop;
-  // 28 wider than the screen: the wrap lands at 800, not behind the other tile, so the seam drifts.
+  // 28 wider than the screen, so the two overlap at the seam.
   auto tile = [&](double left) {
     auto t = eng::newImageRect(s.entry->levelImage, 828, 480);
     t->setAnchor(0, 1);
@@ -53,8 +56,9 @@ void makeLevelLayer(FlightScene& s) {
   Backdrop* bp = &b;
   eng::DisplayObject* t1 = b.tile1.get();
   eng::DisplayObject* t2 = b.tile2.get();
-  b.tile1Step = eng::makeFrameHandler("tile1", [bp, t1] { stepTile(*bp, *t1); });
-  b.tile2Step = eng::makeFrameHandler("tile2", [bp, t2] { stepTile(*bp, *t2); });
+  // Tile 1 steps first, so when it wraps tile 2 has this frame's step still to take.
+  b.tile1Step = eng::makeFrameHandler("tile1", [bp, t1, t2] { scrollTile(*t1, *t2, bp->sceneSpeed, true); });
+  b.tile2Step = eng::makeFrameHandler("tile2", [bp, t1, t2] { scrollTile(*t2, *t1, bp->sceneSpeed, false); });
 }
 
 }  // namespace skarvel::flight

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "flight_support.h"
 
 namespace skarvel::test {
@@ -169,12 +171,41 @@ TEST(LevelLayer, TilesScrollAndWrapPastMinusEightHundred) {
   EXPECT_EQ(s.backdrop.tile1->x(), -15);
   EXPECT_EQ(s.backdrop.tile2->x(), 785);
   s.backdrop.tile1->setX(-800);
+  s.backdrop.tile2->setX(0);
   run.h->frames(1);
   EXPECT_EQ(s.backdrop.tile1->x(), -815);  // exactly -800 moves once more
+  EXPECT_EQ(s.backdrop.tile2->x(), -15);
   run.h->frames(1);
-  EXPECT_EQ(s.backdrop.tile1->x(), 800);  // and wraps without moving
+  // and comes back behind tile 2, less the overlap, as tile 2 stands after its own step
+  EXPECT_EQ(s.backdrop.tile2->x(), -30);
+  EXPECT_EQ(s.backdrop.tile1->x(), 770);
   run.h->frames(1);
-  EXPECT_EQ(s.backdrop.tile1->x(), 785);
+  EXPECT_EQ(s.backdrop.tile1->x(), 755);
+}
+
+// The pair never parts: at every step, through many wraps of each tile, the two cover the screen with the
+// same overlap at the seam.
+TEST(LevelLayer, TheTilesStaySeamlessAtEverySpeed) {
+  for (int speed : {5, 10, 15, 20, 25, 33}) {
+    SCOPED_TRACE(speed);
+    Flight run({{"sceneSpeed", speed}});
+    run.go();
+    run.quietSky();
+    auto& b = run.s().backdrop;
+    int wraps = 0;
+    double last1 = b.tile1->x();
+    for (int frame = 0; frame < 6 * 1600 / speed; ++frame) {
+      run.h->frames(1);
+      double x1 = b.tile1->x(), x2 = b.tile2->x();
+      if (x1 > last1) ++wraps;
+      last1 = x1;
+      double left = std::min(x1, x2), right = std::max(x1, x2);
+      ASSERT_EQ(right - left, 800) << frame;
+      ASSERT_LE(left, 0) << frame;
+      ASSERT_GE(right + 828, 800) << frame;
+    }
+    EXPECT_GE(wraps, 5);
+  }
 }
 
 TEST(Backdrop, ColourFillAndStrips) {
