@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "flight/weapons.h"
 #include "flight_support.h"
 
@@ -125,6 +128,43 @@ TEST(Shield, TheBallIsDrawnOnTheJetHoweverLongItIsOn) {
     ASSERT_NEAR(s.shield.ball->y(), s.jet.sprite->y(), 1.0) << i;
     ASSERT_NEAR(s.shield.ball->x(), s.jet.sprite->x(), 1.0) << i;
   }
+}
+
+// Coins and pickups meet the ball as solid bodies in the physics step, which pushes it; what is drawn after
+// the step is still the ball round the jet's centre.
+TEST(Shield, TheBallStaysOnTheJetAsDrawnWhileCoinsAndPickupsPushIt) {
+  Flight f;
+  f.go();
+  f.quietSky();
+  auto& s = f.s();
+  s.shield.on();
+  auto& ball = *s.shield.ball;
+  auto& jet = *s.jet.sprite;
+  std::vector<const eng::DisplayObject*> met;
+  auto meets = eng::makeCollision([&](const eng::CollisionEvent& e) {
+    if (e.phase == eng::CollisionPhase::Began) met.push_back(e.other);
+  });
+  ball.body()->addCollision(meets);
+  for (auto& item : s.pickups.items) {
+    SCOPED_TRACE(item.kind->name);
+    eng::Image& thing = *item.image;
+    jet.setPosition(150, 250);
+    jet.body()->setLinearVelocity(0, 0);
+    // Inside the ball's reach but clear of the jet, a little below its centre, every frame.
+    f.eachFrame([&] { thing.setPosition(jet.x() + 55, jet.y() + 15); });
+    double worst = 0;
+    for (int i = 0; i < 30; ++i) {
+      f.h->frames(1);
+      worst = std::max(worst, std::hypot(ball.x() - jet.x(), ball.y() - jet.y()));
+    }
+    EXPECT_LT(worst, 1e-6);
+    EXPECT_NE(std::find(met.begin(), met.end(), &thing), met.end());
+    f.frames().clear();  // the test's own step goes; the scene's are parked anyway
+    f.frames().add(s.mainCheck);
+    thing.setPosition(9000, 240);
+    f.h->frames(1);
+  }
+  EXPECT_FALSE(s.crash.jetCollided);
 }
 
 TEST(FuelGallon, ComesBackAtExactly2000AndRefillsOnTouch) {

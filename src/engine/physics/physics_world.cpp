@@ -174,6 +174,7 @@ void PhysicsWorld::step(double dt) {
     if (p.y != float(o.y_ / kScale)) o.y_ = p.y * kScale;
     if (a != float(o.rotation_ / kDegPerRad)) o.rotation_ = a * kDegPerRad;
   }
+  for (auto& fn : afterStep_) fn();
 }
 
 // ---- Body

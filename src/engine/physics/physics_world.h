@@ -106,6 +106,9 @@ class PhysicsWorld {
   bool locked() const;
   // Runs fn now, or right after the step when called from inside one.
   void whenUnlocked(std::function<void()> fn);
+  // Runs fn after every step, once the bodies have moved their objects: for an object that must ride on
+  // another as drawn, whatever the step's contacts did to it.
+  void afterEachStep(std::function<void()> fn) { afterStep_.push_back(std::move(fn)); }
   size_t bodyCount() const { return bodies_.size(); }
   // Wall time spent inside Box2D's own step so far, contact handlers included (for profiling).
   double stepSeconds() const { return stepSeconds_; }
@@ -120,6 +123,7 @@ class PhysicsWorld {
   std::unique_ptr<class ContactRelay> relay_;
   std::vector<std::unique_ptr<Body>> bodies_;
   std::vector<std::function<void()>> deferred_;
+  std::vector<std::function<void()>> afterStep_;
   double stepSeconds_ = 0;
 };
 
