@@ -153,7 +153,7 @@ void showSharePanel(FlightScene& s) {
 }
 
 void shareReward(FlightScene& s) {
-  Wallet(*s.app).pay(1000);
+  payCoins(s, 1000);
   eng::consoleLine("The User is rewarded with 1000+ coins");
 }
 

@@ -36,4 +36,10 @@ void showCoinsPaid(FlightScene& s, double balance) {
   h.coinBounce = s.ctx->tweens.to(h.coinNumber, {.xScale = 1, .yScale = 1}, 1000, eng::Easing::OutBounce);
 }
 
+void payCoins(FlightScene& s, double coins) {
+  Wallet wallet(*s.app);
+  wallet.pay(coins);
+  s.hud.coinNumber->setText(coinText(wallet.balance()));
+}
+
 }  // namespace skarvel::flight

@@ -22,5 +22,8 @@ void showRocketsLeft(FlightScene& s, int left);
 void showRocketsArmed(FlightScene& s, bool armed);
 // A new balance: the number jumps to twice its size and bounces back.
 void showCoinsPaid(FlightScene& s, double balance);
+// Coins paid in the scene other than by a coin pickup (bonuses, share rewards): saved at once, and the
+// counter shows the new balance without the pickup's bounce.
+void payCoins(FlightScene& s, double coins);
 
 }  // namespace skarvel::flight

@@ -22,7 +22,7 @@ void placeBestScoreLine(FlightScene& s) {
   s.kills.bestScoreLine->setPosition(5, 20);
 }
 
-void payBonus(FlightScene& s) { Wallet(*s.app).pay(s.entry->milestoneBonus); }
+void payBonus(FlightScene& s) { payCoins(s, s.entry->milestoneBonus); }
 }  // namespace
 
 LevelBracket levelBracketFor(int best) {

@@ -140,6 +140,46 @@ TEST(LevelComplete, RecordRunToExactly1000PaysTwice) {
   }
 }
 
+// Every payment of the scene shows on the flight's coin counter at once; only a coin pickup bounces it.
+TEST(CoinCounter, ShowsTheNewBalanceAfterBonusesAndShareRewards) {
+  enum class Way { Milestone, LevelComplete, ShareReward };
+  struct Case {
+    const char* what;
+    Way way;
+    double paid;
+  } cases[] = {
+      {"milestone bonus", Way::Milestone, 6250},
+      {"level complete with its milestone", Way::LevelComplete, 2 * 6250},
+      {"share reward", Way::ShareReward, 1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Flight run({{"HighScoreWorldOne", c.way == Way::LevelComplete ? 999 : 0}, {"Coin", 4800}});
+    auto& s = run.s();
+    auto& counter = *s.hud.coinNumber;
+    ASSERT_EQ(counter.text(), "4800");
+    double before = 4800;
+    if (c.way == Way::ShareReward) {
+      run.h->frames(70);
+      run.goTap();
+      ASSERT_TRUE(run.flyUntilCrash());
+      run.h->waitMs(3000);
+      before = coins(run);  // the fall may have picked up a coin
+      run.h->tap(250, 330);
+    } else {
+      run.go();
+      run.quietSky();
+      if (c.way == Way::LevelComplete) s.kills.count = 999;
+      for (int i = c.way == Way::LevelComplete ? 999 : 0; i < (c.way == Way::LevelComplete ? 1000 : 25); ++i)
+        addKill(s);
+      run.h->frames(1);
+    }
+    EXPECT_EQ(coins(run), before + c.paid);
+    EXPECT_EQ(counter.text(), std::to_string(int(before + c.paid)));
+    EXPECT_EQ(counter.xScale(), 1);
+  }
+}
+
 TEST(LevelComplete, ButtonsLeadToTerrainAndReplay) {
   struct Case {
     double x, y;
