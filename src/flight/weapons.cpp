@@ -1,6 +1,7 @@
 #include "flight/weapons.h"
 
 #include "app/app.h"
+#include "engine/widgets/button.h"
 #include "flight/flight_scene.h"
 
 namespace skarvel::flight {
@@ -24,19 +25,18 @@ void makeGunButton(FlightScene& s) {
 
 void attachGunHandler(FlightScene& s) {
   FlightScene* sp = &s;
-  eng::Image* gun = s.weapons.gunButton.get();
-  // Not the standard press: the pressed look stays with the jet's tilt until a release on the button.
-  gun->setTouchHandler([sp, gun](const eng::TouchEvent& e) {
-    if (e.phase == eng::TouchPhase::Began) {
-      gun->setScale(1.1);
-      sp->jet.sprite->setRotation(-3);
-    } else if (e.phase == eng::TouchPhase::Ended) {
-      gun->setScale(1);
-      sp->app->playEffect(sp->app->sounds.laserSound);
-      sp->jet.sprite->setRotation(0);
-      fireRocket(*sp);
-    }
-  });
+  // Grows while held and tilts the jet; fires on a release on the button. A press given up elsewhere
+  // puts both back and fires nothing.
+  eng::makePressable(*s.weapons.gunButton,
+                     [sp] {
+                       sp->app->playEffect(sp->app->sounds.laserSound);
+                       sp->jet.sprite->setRotation(0);
+                       fireRocket(*sp);
+                     },
+                     {.rest = 1,
+                      .pressed = 1.1,
+                      .onBegan = [sp] { sp->jet.sprite->setRotation(-3); },
+                      .onGivenUp = [sp] { sp->jet.sprite->setRotation(0); }});
 }
 
 void fireRocket(FlightScene& s) {

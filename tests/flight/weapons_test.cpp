@@ -47,6 +47,51 @@ TEST(Gun, TiltsTheJetWhileHeldAndFiresOneRocketOnRelease) {
   EXPECT_TRUE(f.rockets().empty());
 }
 
+// The mothership parks with its right edge at x 715. Fired from the jet's column, both rockets get all of
+// themselves past it within their 400 ms, so every shot that meets the ship wears it down.
+TEST(Gun, BothRocketsCrossTheMothershipsColumnWithinTheirLife) {
+  for (bool special : {false, true}) {
+    SCOPED_TRACE(special);
+    Flight f({{"TwoBulletQuantity", "3"}});
+    f.go();
+    f.quietSky();
+    if (special) flight::armSpecialRockets(f.s());
+    ASSERT_EQ(f.s().jet.sprite->x(), 150);
+    f.shoot();
+    ASSERT_EQ(f.rockets().size(), 1u);
+    auto* rocket = static_cast<eng::Image*>(f.rockets()[0]);
+    EXPECT_EQ(rocket->file(), special ? "rocket_two.png" : "rocket_one.png");
+    double tail = 0;
+    while (!f.rockets().empty()) {
+      tail = rocket->x() - rocket->width() / 2;
+      f.h->frames(1);
+    }
+    EXPECT_GE(tail, 720);
+  }
+}
+
+TEST(Gun, APressGivenUpOffTheButtonPutsItBackAndFiresNothing) {
+  for (auto last : {eng::TouchPhase::Ended, eng::TouchPhase::Cancelled}) {
+    Flight f;
+    f.go();
+    f.quietSky();
+    auto& gun = *f.s().weapons.gunButton;
+    auto& jet = *f.s().jet.sprite;
+    f.gunDown();
+    f.h->touch(eng::TouchPhase::Moved, 300, 300, 7);
+    f.h->frames(2);
+    EXPECT_NEAR(jet.rotation(), -3, 1e-4);
+    f.h->touch(last, 300, 300, 7);
+    EXPECT_DOUBLE_EQ(gun.xScale(), 1);
+    EXPECT_EQ(jet.rotation(), 0);
+    EXPECT_TRUE(f.rockets().empty());
+    EXPECT_EQ(f.effects("sound/laser.wav"), 0);
+    // The next press on the button fires as usual.
+    f.shoot();
+    EXPECT_EQ(f.rockets().size(), 1u);
+  }
+}
+
 TEST(Gun, SilentWithSoundOff) {
   Flight f({{"soundOn", false}});
   f.go();

@@ -17,9 +17,12 @@ void makePressable(DisplayObject& button, std::function<void()> act, const Press
       b->setScale(o.pressed);
       // A press that slides off and ends elsewhere (or is cancelled) puts the button back and does nothing.
       if (e.input && holding->insert(e.id).second)
-        e.input->onceEnded(e.id, *b, [b, rest = o.rest, holding](const TouchEvent& end) {
-          if (holding->erase(end.id) && holding->empty()) b->setScale(rest);
-        });
+        e.input->onceEnded(e.id, *b,
+                           [b, rest = o.rest, givenUp = o.onGivenUp, holding](const TouchEvent& end) {
+                             if (!holding->erase(end.id) || !holding->empty()) return;
+                             b->setScale(rest);
+                             if (givenUp) givenUp();
+                           });
       if (o.onBegan) o.onBegan();
     } else if (e.phase == TouchPhase::Ended) {
       holding->erase(e.id);

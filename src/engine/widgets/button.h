@@ -10,6 +10,9 @@ struct PressOptions {
   double pressed = 0.9;
   // Runs on "began", after the pressed scale is set (a gun that fires at the touch-down, say).
   std::function<void()> onBegan;
+  // Runs when the press is given up: its touch ended or was cancelled off the button, and the rest scale
+  // is back.
+  std::function<void()> onGivenUp;
 };
 
 // The standard press: the pressed scale on "began", back to the rest scale on "ended", then act. The
