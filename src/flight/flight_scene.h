@@ -8,11 +8,13 @@
 #include "flight/backdrop.h"
 #include "flight/colour_chooser.h"
 #include "flight/crash_gameover.h"
+#include "flight/far_layer.h"
 #include "flight/gauges.h"
 #include "flight/hud.h"
 #include "flight/jet.h"
 #include "flight/kills_levels.h"
 #include "flight/mothership.h"
+#include "flight/obstacles.h"
 #include "flight/pickups.h"
 #include "flight/shield.h"
 #include "flight/squadron.h"
@@ -53,6 +55,9 @@ struct FlightScene {
 
   Controls controls;
   Backdrop backdrop;
+  // Only in worlds whose entry names them; empty otherwise.
+  FarLayer farLayer;
+  Obstacles obstacles;
   Jet jet;
   Squadron squadron;
   Weapons weapons;

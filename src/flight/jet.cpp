@@ -82,7 +82,10 @@ void makeJet(FlightScene& s) {
 void attachJetFilter(FlightScene& s) {
   s.jet.filter = eng::makePreSolve([](const eng::PreSolveEvent& e) {
     const std::string& tag = e.other->myName;
-    if (tag == "fireBall" || tag == "eBall" || tag == "fuelGallon") e.contact->setEnabled(false);
+    // The obstacles crash the jet through their collision listener; they neither push nor stop it.
+    if (tag == "fireBall" || tag == "eBall" || tag == "fuelGallon" || tag == "woodBrickOne" ||
+        tag == "woodBrickTwo")
+      e.contact->setEnabled(false);
   });
   s.jet.sprite->body()->addPreSolve(s.jet.filter);
 }

@@ -132,9 +132,21 @@ void stack(FlightScene& s) {
   put(s.backdrop.floor);
   put(s.backdrop.colourFill);
   put(s.chooser.button);
+  auto putFarLayer = [&](bool above) {
+    if (s.entry->farLayerAbove != above) return;
+    put(s.farLayer.tile1);
+    put(s.farLayer.tile2);
+  };
+  auto putObstacles = [&](ObstacleLayer layer) {
+    if (s.entry->obstacleLayer != layer) return;
+    for (auto& o : s.obstacles.items) put(o.image);
+  };
+  putFarLayer(false);
   put(s.backdrop.tile1);
   put(s.backdrop.tile2);
+  putFarLayer(true);
   put(s.jet.boundStrip);
+  putObstacles(ObstacleLayer::UnderJet);
   put(s.jet.sprite);
   for (auto& u : s.squadron.ufos) put(u.sprite);
   putPickups(PickupLayer::UnderShieldBall);
@@ -143,6 +155,7 @@ void stack(FlightScene& s) {
   put(s.fuel.icon);
   put(s.mothership.image);
   put(s.mothership.healthBar);
+  putObstacles(ObstacleLayer::OverMothership);
   putPickups(PickupLayer::OverMothership);
   put(s.shield.bar);
   put(s.fuel.bar);
@@ -167,12 +180,15 @@ void stack(FlightScene& s) {
 
 }  // namespace
 
-// The fixed order: the mothership, the two tiles, the three UFOs, the pickups in table order, and mainCheck
-// last, so its checks see every move of the frame.
+// The fixed order: the mothership, the two tiles (and the far layer's, where there is one), the three UFOs,
+// the pickups in table order, the obstacles where there are any, and mainCheck last, so its checks see every
+// move of the frame.
 std::vector<eng::FrameHandler> FlightScene::sceneHandlers() const {
   std::vector<eng::FrameHandler> out = {mothership.step, backdrop.tile1Step, backdrop.tile2Step};
+  if (farLayer.tile1Step) out.insert(out.end(), {farLayer.tile1Step, farLayer.tile2Step});
   for (const Ufo& u : squadron.ufos) out.push_back(u.step);
   for (const PickupInFlight& p : pickups.items) out.push_back(p.step);
+  for (const Obstacle& o : obstacles.items) out.push_back(o.step);
   out.push_back(mainCheck);
   return out;
 }
@@ -237,14 +253,17 @@ eng::GroupPtr buildFlightScene(App& app, eng::SceneContext& ctx, const WorldEntr
   makeColourChooser(s);
 
   // The moving parts and their contact handlers; the crash handler needs every body it goes on.
+  makeFarLayer(s);
   makeLevelLayer(s);
   makeJet(s);
   makeSquadron(s);
   makePickups(s);
+  makeObstacles(s);
   attachGunHandler(s);
   attachJetFilter(s);
   attachMothershipContacts(s);
   attachCrashHandler(s);
+  attachObstacleCrash(s);
 
   s.mainCheck = eng::makeFrameHandler("mainCheck", [sp] { mainCheckPass(*sp); });
   ctx.frames.add(s.mainCheck);

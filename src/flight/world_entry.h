@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace skarvel::flight {
 
@@ -9,7 +10,26 @@ struct IntRange {
   int lo = 0, hi = 0;
 };
 
-enum class ObstacleKind { None, Bricks, Asteroids };
+// One moving obstacle: a picture with a static body, tagged for the jet's filter, that crashes the jet.
+struct ObstacleSpec {
+  std::string tag;  // its body's myName
+  std::string image;
+  double radius = 0;                   // a circle of this radius; 0 for the picture's rectangle
+  double startLeft = 0, startTop = 0;  // top-left corner at construction; from then on placed by its centre
+  double step = 5;                     // units to the left per frame
+  // Degrees per frame, times the sign; a range of more than one value is drawn afresh every frame.
+  IntRange spin{0, 0};
+  int spinSign = 1;
+  // Where its centre comes back once past x -50.
+  double reentryX = 800;
+  IntRange reentryY{0, 450};
+  // Swings up and down about its height on a wave of its own.
+  bool waves = false;
+};
+
+// Where the obstacles lie in the stacking: over the mothership's health bar (under the coins), or over the
+// bound warning strip (under the jet).
+enum class ObstacleLayer { OverMothership, UnderJet };
 
 // Every value in which the worlds differ. The flight scene is one template; each world scene builds it with
 // its own entry.
@@ -39,8 +59,9 @@ struct WorldEntry {
   // Top-left corner of the big coin at construction.
   double bigCoinStartX = 700, bigCoinStartY = 300;
 
-  ObstacleKind obstacles = ObstacleKind::None;
-  int obstacleSet = 0;
+  // None, or the first and second obstacle; the first lies below the second.
+  std::vector<ObstacleSpec> obstacles;
+  ObstacleLayer obstacleLayer = ObstacleLayer::UnderJet;
 
   // The chosen jet's sheet, or the picture drawn in the designer.
   bool designedJet = false;

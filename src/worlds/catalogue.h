@@ -1,13 +1,16 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "flight/world_entry.h"
 
 namespace skarvel::worlds {
 
-// World 1, the entry the other worlds fly until they have their own.
-const flight::WorldEntry& worldOneEntry();
-// The entry a world scene is built with.
+// The eight worlds, world_1 to world_8 in order: every value in which they differ.
+const std::array<flight::WorldEntry, 8>& worldCatalogue();
+// The entry of that scene name, or null.
+const flight::WorldEntry* findEntry(const std::string& sceneName);
+// The entry a world scene is built with; world_1's, with a diagnostic, for a name that is no world.
 const flight::WorldEntry& entryForScene(const std::string& sceneName);
 
 }  // namespace skarvel::worlds

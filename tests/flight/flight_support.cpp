@@ -6,12 +6,12 @@
 
 namespace skarvel::test {
 
-Flight::Flight(Overrides overrides, uint64_t seed, std::string platform) {
+Flight::Flight(Overrides overrides, uint64_t seed, std::string platform, std::string scene) {
   nlohmann::json file = nlohmann::json(settings::defaultRecord().json());
   file["RateAppInAppStore"] = true;
   for (auto& [k, v] : overrides) file[k] = v;
   h = std::make_unique<Harness>(HarnessOptions{
-      .startScene = "world_1", .platform = std::move(platform), .seed = seed, .settingsFile = file});
+      .startScene = std::move(scene), .platform = std::move(platform), .seed = seed, .settingsFile = file});
 }
 
 flight::FlightScene& Flight::s() { return *ctx().kept<flight::FlightScene>(); }

@@ -13,11 +13,12 @@
 
 namespace skarvel::test {
 
-// world_1 on the headless host, started straight into the flight with the default record plus overrides.
-// The rate prompt is kept out of the way unless a test asks for it.
+// A world (world_1 unless named) on the headless host, started straight into the flight with the default
+// record plus overrides. The rate prompt is kept out of the way unless a test asks for it.
 struct Flight {
   using Overrides = std::initializer_list<std::pair<const char*, nlohmann::json>>;
-  explicit Flight(Overrides overrides = {}, uint64_t seed = 1, std::string platform = "Android");
+  explicit Flight(Overrides overrides = {}, uint64_t seed = 1, std::string platform = "Android",
+                  std::string scene = "world_1");
 
   std::unique_ptr<Harness> h;
   // The running scene's state, as its context keeps it.
