@@ -34,21 +34,17 @@ void addToggle(App& app, eng::Group& parent, const std::string& key, const std::
   if (app.settings().isTrue(key)) on->show();
   if (app.settings().isFalse(key)) off->show();
 
+  // One release flips it: the image it was pressed on goes, the other shows.
   auto flip = [&app, key](eng::Image* from, eng::Image* to, bool value) {
-    return [&app, key, from, to, value](const eng::TouchEvent& e) {
-      if (e.phase == eng::TouchPhase::Began) {
-        from->setScale(0.9);
-      } else if (e.phase == eng::TouchPhase::Ended) {
-        from->setScale(1);
-        from->hide();
-        to->show();
-        app.settings().set(key, value);
-        app.save();
-      }
+    return [&app, key, from, to, value] {
+      from->hide();
+      to->show();
+      app.settings().set(key, value);
+      app.save();
     };
   };
-  on->setTouchHandler(flip(on.get(), off.get(), false));
-  off->setTouchHandler(flip(off.get(), on.get(), true));
+  makePressable(*on, flip(on.get(), off.get(), false));
+  makePressable(*off, flip(off.get(), on.get(), true));
 }
 
 void Bouncer::set(const eng::ObjectPtr& obj, double scale) {
@@ -104,14 +100,9 @@ Chrome buildChrome(App& app, const ChromeOptions& o) {
   if (o.leaderboard) {
     auto lb = eng::newImage("leaderboard_btn.png");
     lb->setPosition(550, 40);
-    lb->setTouchHandler([&app, b = lb.get()](const eng::TouchEvent& e) {
-      if (e.phase == eng::TouchPhase::Began) {
-        b->setScale(1.1);
-      } else if (e.phase == eng::TouchPhase::Ended) {
-        b->setScale(1);
-        app.zintraLib().showLeaderboard();
-      }
-    });
+    // It grows when pressed instead of shrinking.
+    makePressable(
+        *lb, [&app] { app.zintraLib().showLeaderboard(); }, 1.0, 1.1);
     g.insert(lb);
   }
 

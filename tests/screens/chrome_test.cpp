@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "fixtures.h"
@@ -133,14 +134,77 @@ TEST(Chrome, PressFeedback) {
 }
 
 TEST(Chrome, APressThatSlidesOffAButtonPutsItBackAndDoesNothing) {
-  auto h = openAt("terrain");
-  eng::Vec2 gc = h->image("get_coins.png")->screenCentre();
-  h->drag(gc.x, gc.y, gc.x, gc.y - 150);
-  EXPECT_DOUBLE_EQ(scaleOf(*h, "get_coins.png"), 1);
-  h->frames(2);
-  EXPECT_EQ(h->scene(), "terrain");
-  h->tap(gc.x, gc.y);
-  EXPECT_EQ(h->scene(), "buy_gold");
+  for (const char* file : {"get_coins.png", "leaderboard_btn.png", "sound_on.png", "music_on.png"}) {
+    SCOPED_TRACE(file);
+    auto h = openAt("terrain", {{"soundOn", true}, {"musicOn", true}});
+    h->frames(3);  // the game service starts with the application
+    size_t calls = h->engine().log.channel("leaderboard").size();
+    eng::Vec2 at = h->image(file)->screenCentre();
+    h->drag(at.x, at.y, 400, 240);
+    EXPECT_DOUBLE_EQ(scaleOf(*h, file), 1);
+    h->frames(2);
+    EXPECT_EQ(h->scene(), "terrain");
+    EXPECT_TRUE(shown(*h, file));
+    EXPECT_EQ(h->engine().log.channel("leaderboard").size(), calls);
+    EXPECT_TRUE(h->fileSettings()["soundOn"].get<bool>());
+    EXPECT_TRUE(h->fileSettings()["musicOn"].get<bool>());
+  }
+}
+
+struct Box {
+  double x0, y0, x1, y1;
+  bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+Box screenBox(const eng::DisplayObject& o) {
+  eng::Affine t = o.worldTransform();
+  eng::Vec2 org = o.boxOrigin();
+  Box b{1e9, 1e9, -1e9, -1e9};
+  for (eng::Vec2 c : {org, eng::Vec2{org.x + o.width(), org.y}, eng::Vec2{org.x, org.y + o.height()},
+                      eng::Vec2{org.x + o.width(), org.y + o.height()}}) {
+    eng::Vec2 p = t.apply(c);
+    b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+  }
+  return b;
+}
+
+// Our own banner sits in its slot where the screen under it shows no text and no button, on the busiest
+// layouts: a best of 999 with level 40 to go in flight, and a long balance in the upgrade shop.
+TEST(Chrome, TheHouseBannerCoversNoTextOrButton) {
+  struct Case {
+    const char* scene;
+    bool go;
+  } cases[] = {{"upgrade_items", false}, {"world_1", false}, {"world_1", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + (c.go ? " flying" : ""));
+    auto h = openAt(c.scene, {{"HighScoreWorldOne", 999}, {"Coin", 99999999}, {"RateAppInAppStore", true}});
+    h->frames(2);
+    if (c.go) {
+      h->tap(740, 420);
+      h->frames(2);
+    }
+    if (c.scene == std::string("world_1")) {
+      ASSERT_NE(h->text("Best Score - (999 / 1000) - (Level 40)"), nullptr);
+    }
+    const eng::DisplayObject* back = nullptr;
+    for (auto* o : h->all())
+      if (o->kind() == eng::Kind::RoundRect && o->parent() && o->parent()->name == "banner") back = o;
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(back->shown());
+    Box banner = screenBox(*back);
+    int seen = 0;
+    for (auto* o : h->all()) {
+      if (!o->shown() || o->parent() == back->parent()) continue;
+      if (o->kind() != eng::Kind::Text && !o->hasTouchHandler()) continue;
+      Box b = screenBox(*o);
+      if (b.x1 - b.x0 >= 800) continue;  // a full-screen catcher, not a button
+      ++seen;
+      EXPECT_FALSE(banner.overlaps(b))
+          << (o->kind() == eng::Kind::Text ? static_cast<eng::Text*>(o)->text() : std::string("a button"))
+          << " at " << b.x0 << "," << b.y0 << " .. " << b.x1 << "," << b.y1;
+    }
+    EXPECT_GT(seen, 5);
+  }
 }
 
 }  // namespace

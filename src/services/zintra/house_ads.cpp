@@ -4,9 +4,18 @@ namespace skarvel::services {
 
 namespace {
 const char* providerName(AdProvider p) { return p == AdProvider::AdMob ? "admob" : "iads"; }
-// A half banner, centred in its slot: small enough to leave the screens' titles and counters readable.
-constexpr double kBannerWidth = 234, kBannerHeight = 30;
 constexpr const char* kBannerChannel = "banners";
+
+struct BannerLook {
+  double centreX, width, height, textSize;
+  const char* text;
+};
+// Below the bottom row of buttons: a half banner centred in its slot.
+constexpr BannerLook kBottomBanner{400, 234, 30, 15, "SKARVEL  -  draw your own jet in world 8"};
+// The top slot is the upgrade shop's and the flight scenes'. Both leave x 350..515 free above y 21: right
+// of the flight's longest best-score line (to x 348) and of the shop's coin counter, left of the shop's
+// leaderboard button and of the flight's rocket counter, above the shop's title.
+constexpr BannerLook kTopBanner{433, 160, 20, 13, "Draw your own jet in world 8"};
 }  // namespace
 
 HouseAds::HouseAds(eng::Engine& e) : engine_(e) {
@@ -27,11 +36,13 @@ void HouseAds::showBanner(double x, double y) {
   banner_ = eng::newGroup();
   banner_->name = "banner";
   banner_->setPosition(x, y);
-  auto back = eng::newRoundedRect(400, kBannerHeight / 2, kBannerWidth, kBannerHeight - 4, 8);
+  const BannerLook& look = y < 240 ? kTopBanner : kBottomBanner;
+  auto back =
+      eng::newRoundedRect(look.centreX, look.height / 2, look.width, look.height - 4, look.height / 4);
   back->setFill(20, 32, 52, 215);
   back->setStroke(250, 196, 60, 2);
   banner_->insert(back);
-  auto text = eng::newText("SKARVEL  -  draw your own jet in world 8", 400, kBannerHeight / 2, "Antonio", 15);
+  auto text = eng::newText(look.text, look.centreX, look.height / 2, "Antonio", look.textSize);
   text->setFill(250, 220, 120);
   banner_->insert(text);
   engine_.overlay->insert(banner_);
