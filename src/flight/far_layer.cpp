@@ -1,5 +1,6 @@
 #include "flight/far_layer.h"
 
+#include "flight/backdrop.h"
 #include "flight/flight_scene.h"
 
 namespace skarvel::flight {
@@ -7,14 +8,6 @@ namespace skarvel::flight {
 namespace {
 // The far layer drifts this far each frame in every world that has one, whatever speed was chosen.
 constexpr double kFarStep = 2;
-
-// Like the level tiles: past -800 the tile jumps to 800 and does not move in that frame.
-void stepFarTile(eng::DisplayObject& tile) {
-  if (tile.x() < -800)
-    tile.setX(800);
-  else
-    tile.setX(tile.x() - kFarStep);
-}
 }  // namespace
 
 void makeFarLayer(FlightScene& s) {
@@ -30,8 +23,9 @@ void makeFarLayer(FlightScene& s) {
   far.tile2 = tile(800);
   eng::DisplayObject* t1 = far.tile1.get();
   eng::DisplayObject* t2 = far.tile2.get();
-  far.tile1Step = eng::makeFrameHandler("farTile1", [t1] { stepFarTile(*t1); });
-  far.tile2Step = eng::makeFrameHandler("farTile2", [t2] { stepFarTile(*t2); });
+  // The level layer's scroll and wrap; tile 1 steps first here too.
+  far.tile1Step = eng::makeFrameHandler("farTile1", [t1, t2] { scrollTile(*t1, *t2, kFarStep, true); });
+  far.tile2Step = eng::makeFrameHandler("farTile2", [t1, t2] { scrollTile(*t2, *t1, kFarStep, false); });
 }
 
 }  // namespace skarvel::flight

@@ -30,7 +30,8 @@ TEST(FrameHandlers, ThirteenFifteenOrSeventeenByWorld) {
   }
 }
 
-// Two tiles placed by their bottom-left corners, 2 a frame whatever the speed, the level layer's wrap.
+// Two tiles placed by their bottom-left corners, 2 a frame whatever the speed, the level layer's wrap;
+// they freeze on pause.
 TEST(FarLayer, DriftsTwoAFrameAndWrapsLikeTheLevelLayer) {
   for (int n : {5, 6, 7}) {
     SCOPED_TRACE(n);
@@ -56,12 +57,13 @@ TEST(FarLayer, DriftsTwoAFrameAndWrapsLikeTheLevelLayer) {
     run.h->frames(1);
     EXPECT_EQ(far.tile1->x(), -802);  // exactly -800 moves once more
     run.h->frames(1);
-    EXPECT_EQ(far.tile1->x(), 800);  // and jumps without moving
+    EXPECT_EQ(far.tile1->x(), far.tile2->x() + 800);  // then comes back behind the other tile
+    double x = far.tile1->x();
     run.h->frames(1);
-    EXPECT_EQ(far.tile1->x(), 798);
+    EXPECT_EQ(far.tile1->x(), x - 2);
     run.pause();
     run.h->frames(10);
-    EXPECT_EQ(far.tile1->x(), 798);
+    EXPECT_EQ(far.tile1->x(), x - 2);
   }
   Flight none;
   EXPECT_EQ(none.s().farLayer.tile1, nullptr);
