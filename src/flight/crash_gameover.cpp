@@ -99,6 +99,15 @@ void gameOver(FlightScene& s) {
       *c.menuButton, [app] { app->engine.scenes.gotoScene("terrain"); }, 0.8, 0.85);
   eng::makePressable(
       *c.replayButton, [app] { app->engine.scenes.gotoScene("please_wait"); }, 0.8, 0.85);
+
+  if (s.entry->newJetButton) {
+    c.newJetButton = placed("color_newJet.png", 400, 440);
+    s.group->insert(c.newJetButton);
+    // At the touch-down, with no press look: one change per touch.
+    c.newJetButton->setTouchHandler([app](const eng::TouchEvent& e) {
+      if (e.phase == eng::TouchPhase::Began) app->engine.scenes.gotoScene("custom_design");
+    });
+  }
 }
 
 void makeScorePicture(FlightScene& s) {

@@ -15,6 +15,8 @@ struct Crash {
   bool jetCollided = false;
   std::shared_ptr<eng::Image> menuButton, replayButton, panel;
   std::shared_ptr<eng::Image> facebookIcon, tweetIcon, googleIcon;
+  // In worlds whose jet the player draws: back to the designer.
+  std::shared_ptr<eng::Image> newJetButton;
 };
 
 // One roll of 1 to 5; a 5 asks for a rating unless the player already rated.

@@ -1,5 +1,6 @@
 #include "flight/jet.h"
 
+#include "flight/designed_jet.h"
 #include "flight/flight_scene.h"
 
 namespace skarvel::flight {
@@ -38,10 +39,18 @@ void makeArrowAndEgt(FlightScene& s) {
 
 void makeJet(FlightScene& s) {
   Jet& j = s.jet;
-  j.sprite = eng::newSprite(j.sheet, 133, 41, {{"jets", 1, 4, 1000, 0}});
+  if (s.entry->designedJet) {
+    // A still picture at a fixed size: no sheet animation, and the upgrade's picture scale does not apply.
+    StillJetPicture p = loadDesignedJet(*s.app, s.entry->designedJetFile);
+    j.sprite = eng::newSprite(p.picture, p.width, p.height, {{"still", 1, 1, 1000, 1}});
+    j.sprite->setScale(kDesignedJetW / p.width, kDesignedJetH / p.height);
+    j.animated = false;
+  } else {
+    j.sprite = eng::newSprite(j.sheet, 133, 41, {{"jets", 1, 4, 1000, 0}});
+    j.sprite->setScale(j.scale);
+  }
   j.sprite->setPosition(100, 480);
   j.sprite->setFrame(1);
-  j.sprite->setScale(j.scale);
   j.sprite->myName = "jet";
   // The radius stays the upgrade's, whatever the picture's scale: a lighter jet is a smaller circle.
   eng::Body* body = s.ctx->physics().addBody(

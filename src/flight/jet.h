@@ -18,6 +18,8 @@ struct Jet {
   double scale = 1;       // the picture's only
 
   std::shared_ptr<eng::Sprite> sprite;
+  // A designed jet is a still picture: GO starts no animation.
+  bool animated = true;
   eng::TweenId intro = 0;
   // Off for good once the tank runs dry, the jet crashes or the level is complete.
   bool canThrust = true;

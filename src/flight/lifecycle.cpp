@@ -58,7 +58,7 @@ void go(FlightScene& s) {
   for (auto& h : s.sceneHandlers()) s.ctx->frames.add(h);
 
   if (eng::Body* b = s.jet.sprite->body()) b->setType(eng::BodyType::Dynamic);
-  s.jet.sprite->play();
+  if (s.jet.animated) s.jet.sprite->play();
   c.pausedOverlay->hide();
 
   playMusic(s);

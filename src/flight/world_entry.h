@@ -65,6 +65,8 @@ struct WorldEntry {
 
   // The chosen jet's sheet, or the picture drawn in the designer.
   bool designedJet = false;
+  // The picture in the documents directory that a designed jet is drawn from.
+  std::string designedJetFile = "customJet.png";
   bool boundWarning = true;
   bool newJetButton = false;
 };

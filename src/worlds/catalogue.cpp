@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/log.h"
+#include "worlds/designer/designer.h"
 
 namespace skarvel::worlds {
 
@@ -119,6 +120,7 @@ std::array<WorldEntry, 8> makeCatalogue() {
   c[7].colorKeyB = "Color_C_B";
   c[7].colourChooser = false;
   c[7].designedJet = true;
+  c[7].designedJetFile = designer::kDesignFile;
   c[7].boundWarning = false;
   c[7].newJetButton = true;
   return c;

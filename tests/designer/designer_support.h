@@ -3,6 +3,8 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +16,13 @@
 namespace skarvel::test {
 
 inline constexpr double kKnobY = 365, kSwatchY = 270;
-inline constexpr double kSaveX = 200, kPaletteX = 400, kClearX = 600;
+// The brush every visit starts with.
+inline constexpr std::array<int, 3> kBrush = {150, 100, 50};
+
+inline std::string bytesOf(const std::filesystem::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
 
 // The fresh record with some keys changed, as it would be on disk.
 inline nlohmann::json recordWith(const nlohmann::json& changes = nlohmann::json::object()) {

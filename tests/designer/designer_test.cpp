@@ -13,17 +13,11 @@ namespace {
 namespace fs = std::filesystem;
 using Rgb = std::array<int, 3>;
 
-const Rgb kBrush = {150, 100, 50};
 const Rgb kCanvas = {30, 140, 210};
 const nlohmann::json kCanvasKeys = {{"Color_C_R", 30}, {"Color_C_G", 140}, {"Color_C_B", 210}};
 
 fs::path picturePath(Harness& h) { return h.dataDir() / "customJet.png"; }
 std::vector<eng::DisplayObject*> previews(Harness& h) { return h.images(picturePath(h).string()); }
-
-std::string bytesOf(const fs::path& f) {
-  std::ifstream in(f, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 size_t indexOf(Harness& h, const eng::DisplayObject* o) {
   auto all = h.all();
