@@ -32,6 +32,18 @@ void usage(std::ostream& o) {
        "  --help                    this list\n";
 }
 
+// An installed program finds its assets in ../share/skarvel/assets beside itself; one run from the build tree
+// finds the build's.
+std::filesystem::path defaultAssets() {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    std::filesystem::path installed = self.parent_path().parent_path() / "share" / "skarvel" / "assets";
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+  }
+  return SKARVEL_DEFAULT_ASSETS;
+}
+
 // A fresh temporary documents directory, for a replay that brings its own saves.
 std::filesystem::path freshDocs() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "skarvel-replay-XXXXXX").string();
@@ -43,7 +55,7 @@ std::filesystem::path freshDocs() {
 
 int main(int argc, char** argv) {
   eng::EngineOptions opts;
-  opts.assetsDir = SKARVEL_DEFAULT_ASSETS;
+  opts.assetsDir = defaultAssets();
   bool headless = false;
   std::string script, record, replay, dumpFile, startScene, keyboard, seedText;
   bool dataDirGiven = false;

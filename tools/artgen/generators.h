@@ -21,6 +21,8 @@ void MakeScreens(Registry& reg);
 void MakeDesigner(Registry& reg);
 void MakeSounds(Registry& reg);
 void MakeMusic(Registry& reg);
+void MakeIcon(Registry& reg);
+void MakeIcon(Registry& reg);
 void WriteContactSheet(const Registry& reg, const std::filesystem::path& path);
 
 // Sprite frames, drawn with their frame's top-left corner at the origin.

@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
       artgen::MakeDesigner(reg);
       artgen::MakeSounds(reg);
       artgen::MakeMusic(reg);
+      artgen::MakeIcon(reg);
+      artgen::MakeIcon(reg);
       if (!sheet.empty()) artgen::WriteContactSheet(reg, sheet);
     }
     artgen::ReleaseFont();
