@@ -32,6 +32,8 @@ struct Controls {
   std::shared_ptr<eng::Image> goButton, pauseButton, menuButton;
   std::shared_ptr<eng::Image> introPicture, pausedOverlay;
   std::shared_ptr<eng::Text> introText;
+  // The keys' one-line legend under the intro text, only where the player has a keyboard.
+  std::shared_ptr<eng::Text> keyLegend;
   bool paused = true;
 };
 

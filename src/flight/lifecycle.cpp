@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "app/desktop_controls.h"
 #include "engine/host/engine.h"
 #include "flight/flight_scene.h"
 
@@ -52,6 +53,7 @@ void go(FlightScene& s) {
   c.pauseButton->show();
   c.introPicture->hide();
   c.introText->hide();
+  if (c.keyLegend) c.keyLegend->hide();
   if (s.weapons.gunButton) s.weapons.gunButton->show();
   if (s.chooser.button) s.chooser.button->hide();
 
@@ -101,6 +103,7 @@ void makeIntro(FlightScene& s) {
   Controls& c = s.controls;
   c.introPicture = imageAt("intro.png", 400, 240);
   c.introText = eng::newText(introTextFor(s.kills.levelTarget, s.kills.levelNumber), 400, 240, "Antonio", 35);
+  c.keyLegend = makeKeyLegend(s.app->engine.keyboard, kFlightKeyLegend, 284);
   c.pausedOverlay = eng::newImageRect("paused.png", 800, 480);
   c.pausedOverlay->setPosition(400, 240);
   c.pausedOverlay->hide();
@@ -169,6 +172,7 @@ void stack(FlightScene& s) {
   put(s.hud.rocketNumber);
   put(s.controls.introPicture);
   put(s.controls.introText);
+  put(s.controls.keyLegend);
   put(s.jet.arrow);
   put(s.controls.pausedOverlay);
   put(s.jet.flyButton);

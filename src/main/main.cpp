@@ -7,7 +7,6 @@
 #include <iostream>
 #include <string>
 
-#include "app/desktop_controls.h"
 #include "engine/assets/assets.h"
 #include "engine/core/random.h"
 #include "engine/host/recorder.h"
@@ -170,7 +169,6 @@ int main(int argc, char** argv) {
   }
   eng::Engine engine(opts, std::move(backend));
   engine.keyboard = keyboard.empty() ? !headless : keyboard == "yes";
-  skarvel::bindDesktopControls(engine.bindings);
 
   std::unique_ptr<eng::Recorder> recorder;
   if (!record.empty()) {

@@ -1,5 +1,6 @@
 #include "main/wiring.h"
 
+#include "app/desktop_controls.h"
 #include "screens/register.h"
 #include "services/register.h"
 #include "services/zintra/house_ads.h"
@@ -24,6 +25,7 @@ Game::Game(eng::Engine& engine)
 Game::~Game() = default;
 
 void Game::start(const std::string& firstScene) {
+  bindDesktopControls(app_->engine.bindings);
   app_->start(firstScene, [](App& app) {
     registerFrontEndScenes(app);
     registerWorldScenes(app);

@@ -27,7 +27,8 @@ class Game {
   Game& operator=(const Game&) = delete;
 
   App& app() { return *app_; }
-  // Start-up in its fixed order, registering every area's scenes, then the change to the first scene.
+  // Binds the desktop's keys and pad buttons to the game's controls, then runs start-up in its fixed
+  // order, registering every area's scenes, then the change to the first scene.
   void start(const std::string& firstScene = "menu");
 
  private:

@@ -1,3 +1,4 @@
+
 #include "app/desktop_controls.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,6 @@ void expectKeysPlayAsFingers(const std::string& scene, const nlohmann::json& set
                              const std::vector<Step>& steps) {
   auto play = [&](bool keys) {
     test::Harness h({.startScene = scene, .settingsFile = settings});
-    bindDesktopControls(h.engine().bindings);
     h.waitMs(1100);
     std::map<std::string, std::pair<eng::Vec2, int>> fingers;
     int nextFinger = 2;
@@ -79,7 +79,6 @@ TEST(DesktopControls, FlightKeysAreFingersOnGoFlyGunAndPause) {
 
 TEST(DesktopControls, FlyAndGunHeldTogetherFromTheKeyboard) {
   test::Harness h({.startScene = "world_1", .settingsFile = kNoRatePrompt});
-  bindDesktopControls(h.engine().bindings);
   h.waitMs(1100);
   h.engine().key("x", true);  // the gun is hidden before GO: nothing
   h.engine().key("x", false);
@@ -103,7 +102,6 @@ TEST(DesktopControls, FlyAndGunHeldTogetherFromTheKeyboard) {
 
 TEST(DesktopControls, PickerStepsByLeftAndRightAndEnterPressesNextOrBuy) {
   test::Harness h;
-  bindDesktopControls(h.engine().bindings);
   auto press = [&](const char* k) {
     h.engine().key(k, true);
     h.engine().key(k, false);
@@ -134,7 +132,6 @@ TEST(DesktopControls, PickerStepsByLeftAndRightAndEnterPressesNextOrBuy) {
 
 TEST(DesktopControls, AlertsTakeEnterAndEscapeAndTheScreenKeysTheirControls) {
   test::Harness h;  // 1000 coins, short of any locked jet
-  bindDesktopControls(h.engine().bindings);
   auto press = [&](const char* k) {
     h.engine().key(k, true);
     h.engine().key(k, false);
@@ -156,6 +153,23 @@ TEST(DesktopControls, AlertsTakeEnterAndEscapeAndTheScreenKeysTheirControls) {
   EXPECT_EQ(h.scene(), "menu");
   press("escape");  // the jet screen has no back control
   EXPECT_EQ(h.scene(), "menu");
+}
+
+TEST(DesktopControls, TheKeyLegendShowsOnlyWithAKeyboardAndGoesWithTheIntro) {
+  test::Harness h({.startScene = "world_1", .settingsFile = kNoRatePrompt});
+  EXPECT_EQ(h.text(kFlightKeyLegend), nullptr);  // the harness has no keyboard, as a phone has none
+  h.engine().keyboard = true;
+  for (const char* scene : {"menu", "world_1"}) {
+    h.engine().scenes.gotoScene(scene);
+    h.engine().scenes.applyPending();
+    const char* legend = std::string(scene) == "menu" ? kMenuKeyLegend : kFlightKeyLegend;
+    ASSERT_NE(h.text(legend), nullptr) << scene;
+    EXPECT_TRUE(h.text(legend)->shown());
+  }
+  h.waitMs(1100);
+  h.engine().key("space", true);
+  EXPECT_FALSE(h.text(kFlightKeyLegend)->shown());
+  EXPECT_FALSE(h.image("intro.png")->shown());
 }
 
 }  // namespace
