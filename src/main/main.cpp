@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/assets/assets.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/host/recorder.h"
 #include "engine/host/run_loop.h"
@@ -135,6 +136,8 @@ int main(int argc, char** argv) {
     std::cerr << "skarvel: --keyboard is yes or no\n";
     return 2;
   }
+  skarvel::setGameOptions(opts);
+  eng::setLogName(opts.appName);
   bool carries = eng::headerValue(header, "file") || eng::headerValue(header, "nofile");
   if (carries) {
     // A replay starts from the saves the session started from, never from the player's own.
@@ -144,7 +147,8 @@ int main(int argc, char** argv) {
       std::cerr << "skarvel: " << (why.empty() ? "no temporary documents directory" : why) << "\n";
       return 2;
     }
-    if (!dataDirGiven) std::cout << "Replaying in " << opts.dataDir.string() << ", removed at the end\n";
+    // Standard output is the game's console lines alone; this goes with the diagnostics.
+    if (!dataDirGiven) eng::logInfo("replaying in " + opts.dataDir.string() + ", removed at the end");
   }
   struct RemoveAtEnd {
     std::filesystem::path dir;
@@ -153,7 +157,6 @@ int main(int argc, char** argv) {
       if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
   } tempDocs{carries && !dataDirGiven ? opts.dataDir : std::filesystem::path()};
-  skarvel::setGameOptions(opts);
   eng::Random::instance().seed(seed);
   eng::Assets::instance().setDir(opts.assetsDir);
 
@@ -206,7 +209,7 @@ int main(int argc, char** argv) {
     rc = eng::runWindowed(engine, [&] {
       if (player.beforeFrame(engine)) return true;
       engine.replaying = false;
-      std::cout << "The replay is over; the game is yours\n";
+      eng::logInfo("the replay is over; the game is yours");
       return false;
     });
   } else {
