@@ -271,11 +271,9 @@ eng::GroupPtr buildFlightScene(App& app, eng::SceneContext& ctx, const WorldEntr
 
   s.mainCheck = eng::makeFrameHandler("mainCheck", [sp] { mainCheckPass(*sp); });
   ctx.frames.add(s.mainCheck);
-  // The step's contacts with coins, pickups and strips push the ball; it goes back onto the jet before the
-  // frame is drawn, whenever the main check keeps it there.
-  ctx.physics().afterEachStep([sp] {
-    if (sp->ctx->frames.contains(sp->mainCheck)) sp->shield.followJet(*sp->jet.sprite);
-  });
+  // The step's contacts with coins, pickups and strips push the ball, and while paused nothing else holds
+  // it up; it goes back onto the jet before every frame is drawn.
+  ctx.physics().afterEachStep([sp] { sp->shield.followJet(*sp->jet.sprite); });
 
   // Both gauges keep their beat from construction; they only count while the jet flies.
   startFuelTimer(s);

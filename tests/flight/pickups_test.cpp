@@ -131,7 +131,7 @@ TEST(Shield, TheBallIsDrawnOnTheJetHoweverLongItIsOn) {
 }
 
 // Coins and pickups meet the ball as solid bodies in the physics step, which pushes it; what is drawn after
-// the step is still the ball round the jet's centre.
+// the step is still the ball round the jet's centre, also while paused.
 TEST(Shield, TheBallStaysOnTheJetAsDrawnWhileCoinsAndPickupsPushIt) {
   Flight f;
   f.go();
@@ -165,6 +165,13 @@ TEST(Shield, TheBallStaysOnTheJetAsDrawnWhileCoinsAndPickupsPushIt) {
     f.h->frames(1);
   }
   EXPECT_FALSE(s.crash.jetCollided);
+  // Paused, the main check no longer places it, and it still does not fall off the jet.
+  f.pause();
+  for (int i = 0; i < 60; ++i) {
+    f.h->frames(1);
+    ASSERT_LT(std::hypot(ball.x() - jet.x(), ball.y() - jet.y()), 1e-6) << i;
+  }
+  EXPECT_TRUE(ball.shown());
 }
 
 TEST(FuelGallon, ComesBackAtExactly2000AndRefillsOnTouch) {
