@@ -5,8 +5,11 @@ set -euo pipefail
 bin=$1 secs=$2
 shift 2
 data=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$data"' EXIT
-xvfb-run -a -s "-screen 0 1280x800x24" "$bin" --data-dir "$data" "$@" >/dev/null 2>&1 &
+pid=""
+# In a session of its own, so the whole of it (Xvfb too) goes at the end, however the script ends.
+setsid xvfb-run -a -s "-screen 0 1280x800x24" "$bin" --data-dir "$data" "$@" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill -- -"$xvfb" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$data"' EXIT
 # xvfb-run's child is the game; find it by its data dir.
 for _ in $(seq 50); do
   pid=$(pgrep -f -- "--data-dir $data" | while read -r p; do

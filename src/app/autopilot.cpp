@@ -120,6 +120,13 @@ void Autopilot::tick() {
     lastTap_ = frames_;
     return;
   }
+  // After a crash or a finished world, fly the same world again, as a player chasing a best would.
+  if (auto again = find("replay_level_btn.png"); again && frames_ - lastTap_ > 30) {
+    engine_.touch(eng::TouchPhase::Began, again->centre.x, again->centre.y, kTapFinger);
+    engine_.touch(eng::TouchPhase::Ended, again->centre.x, again->centre.y, kTapFinger);
+    lastTap_ = frames_;
+    return;
+  }
   fly();
 }
 

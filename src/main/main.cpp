@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/autopilot.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -28,6 +29,7 @@ void usage(std::ostream& o) {
        "  --model NAME              model name; one beginning with iPad letterboxes the screen\n"
        "  --assets DIR              pictures, sounds and font (default: found beside the program)\n"
        "  --start-scene NAME        change to NAME instead of menu after start-up\n"
+       "  --autopilot               a player flies for you through the on-screen controls\n"
        "  --keyboard yes|no         show the key legends (default: yes in a window, no headless)\n"
        "  --help                    this list\n";
 }
@@ -56,7 +58,7 @@ std::filesystem::path freshDocs() {
 int main(int argc, char** argv) {
   eng::EngineOptions opts;
   opts.assetsDir = defaultAssets();
-  bool headless = false;
+  bool headless = false, autopilot = false;
   std::string script, record, replay, dumpFile, startScene, keyboard, seedText;
   bool dataDirGiven = false;
   for (int i = 1; i < argc; ++i) {
@@ -89,6 +91,8 @@ int main(int argc, char** argv) {
       value(opts.model);
     else if (a == "--start-scene")
       value(startScene);
+    else if (a == "--autopilot")
+      autopilot = true;
     else if (a == "--keyboard")
       value(keyboard);
     else if (a == "--seed")
@@ -187,6 +191,12 @@ int main(int argc, char** argv) {
       return 2;
     }
     engine.recorder = recorder.get();
+  }
+
+  std::unique_ptr<skarvel::Autopilot> pilot;
+  if (autopilot) {
+    pilot = std::make_unique<skarvel::Autopilot>(engine);
+    engine.beforeFrame = [&pilot] { pilot->tick(); };
   }
 
   skarvel::Game game(engine);

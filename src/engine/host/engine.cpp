@@ -86,6 +86,7 @@ void Engine::systemEvent(const std::string& name) {
 }
 
 void Engine::frame() {
+  if (beforeFrame) runHandler(beforeFrame);
   clock.tick();
   auto work = std::move(later_);
   later_.clear();

@@ -98,6 +98,8 @@ class Engine {
   bool replaying = false;
   // Sees every input as a script line (alert and composer answers included); null when not recording.
   Recorder* recorder = nullptr;
+  // Runs before each frame, where input arrives between frames (an automatic player, say).
+  std::function<void()> beforeFrame;
   void record(const std::string& scriptLine);
 
   // System events such as "applicationStart".
