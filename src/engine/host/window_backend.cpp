@@ -38,14 +38,11 @@ class WindowBackend : public Backend {
       return;
     }
     SDL_SetWindowMinimumSize(window_.get(), 200, 120);
-    sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
-    if (!sdl_) sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    makeRenderer();
     if (!sdl_) {
       logError(std::string("No renderer: ") + SDL_GetError());
       return;
     }
-    SDL_SetRenderDrawBlendMode(sdl_.get(), SDL_BLENDMODE_BLEND);
-    renderer_ = std::make_unique<Renderer>(sdl_.get());
     // Pads already plugged in arrive as device-added events too.
   }
   ~WindowBackend() override {
@@ -55,6 +52,16 @@ class WindowBackend : public Backend {
     sdl_.reset();
     window_.reset();
     SDL_Quit();
+  }
+  // The renderer takes its output size from the window as it is when made.
+  void makeRenderer() {
+    renderer_.reset();
+    sdl_.reset();  // one renderer to a window
+    sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (!sdl_) sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!sdl_) return;
+    SDL_SetRenderDrawBlendMode(sdl_.get(), SDL_BLENDMODE_BLEND);
+    renderer_ = std::make_unique<Renderer>(sdl_.get());
   }
   bool ok() const { return window_ && sdl_; }
   bool headless() const override { return false; }
@@ -118,7 +125,12 @@ class WindowBackend : public Backend {
           SDL_Rect b;
           if (SDL_GetDisplayBounds(i, &b) == 0 && SDL_PointInRect(&centre, &b)) onScreen = true;
         }
-        if (onScreen) place_.x = stored->x, place_.y = stored->y;
+        if (onScreen) {
+          // The whole window on the screen it was on, in case that screen shrank.
+          place_.x = std::clamp(*stored->x, usable.x, std::max(usable.x, usable.x + usable.w - place_.width));
+          place_.y =
+              std::clamp(*stored->y, usable.y, std::max(usable.y, usable.y + usable.h - place_.height));
+        }
       }
     }
     SDL_SetWindowSize(window_.get(), place_.width, place_.height);
@@ -127,6 +139,9 @@ class WindowBackend : public Backend {
       asked_ = SDL_Point{*place_.x, *place_.y};
     } else
       SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    // Sized before it is shown and drawn on: a renderer made for the opening size would keep drawing
+    // for that size, as a window resized before it was shown reports no change of size.
+    makeRenderer();
     SDL_ShowWindow(window_.get());
     if (place_.fullscreen) SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
@@ -308,6 +323,7 @@ class WindowBackend : public Backend {
   }
 
   void present(Engine& e) override {
+    if (!renderer_) return;
     // Nothing moved since the last picture: leave it on screen and spend no time drawing it again.
     uint64_t now = fingerprint(*e.stage);
     if (drawn_ == now) return;
