@@ -3,7 +3,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
-.PHONY: all setup build play test test-plain test-asan bench fuzz format clean install
+.PHONY: all setup build play test test-plain test-asan bench fuzz format format-check clean install
 
 # Leaks of system libraries that are not ours to free (see the file).
 LSAN_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/sanitizers/lsan.supp:print_suppressions=0
@@ -13,14 +13,14 @@ all: build
 setup:
 	@scripts/setup.sh
 
-# Light optimisation and thin debug info keep both builds within a few minutes on two cores; the game needs
-# far less than one frame's time either way.
+# The configurations live in CMakePresets.json: "dev" (light optimisation and thin debug info keep both
+# builds within a few minutes on two cores; the game needs far less than one frame's time either way),
+# "asan" (AddressSanitizer and UBSan) and "no-unity" (every file on its own).
 $(BUILD)/build.ninja: | setup
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" >/dev/null
+	@cmake --preset dev -B $(BUILD) >/dev/null
 
 $(ASAN_BUILD)/build.ninja: | setup
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-g1 -DSKARVEL_SANITIZE=ON \
-	  -DSKARVEL_BENCH=OFF >/dev/null
+	@cmake --preset asan -B $(ASAN_BUILD) >/dev/null
 
 build: setup $(BUILD)/build.ninja
 	@ninja -C $(BUILD) --quiet
@@ -56,8 +56,14 @@ bench: build
 fuzz: setup
 	@$(LSAN_ENV) fuzz/run.sh
 
+SOURCES = git ls-files '*.cpp' '*.h'
+
 format:
-	@find src tests tools bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	@$(SOURCES) | xargs clang-format -i
+
+# Fails, naming each place, when a tracked source is not formatted.
+format-check:
+	@$(SOURCES) | xargs clang-format --dry-run -Werror
 
 clean:
-	@rm -rf $(BUILD) $(ASAN_BUILD)
+	@rm -rf $(BUILD) $(ASAN_BUILD) build-no-unity

@@ -16,7 +16,7 @@ using Log = std::vector<std::string>;
 
 // Records every call, and console lines, in one log so that their order shows.
 struct FakeAds : AdNetwork {
-  explicit FakeAds(Log& log) : log(log) {}
+  explicit FakeAds(Log& into) : log(into) {}
   void init(std::string_view adUnitId, AdListener listener) override {
     log.push_back("ads.init " + std::string(adUnitId));
     if (listener) listener(AdEvent{"loaded", false});  // ignored by the gateway
@@ -35,7 +35,7 @@ struct FakeAds : AdNetwork {
 
 // Answers at once, or keeps the answers until answerAll().
 struct FakeGames : GameServices {
-  FakeGames(Log& log, bool answerAtOnce) : log(log), answerAtOnce(answerAtOnce) {}
+  FakeGames(Log& into, bool atOnce) : log(into), answerAtOnce(atOnce) {}
   void init(std::string_view service, ServiceCallback onInit) override {
     log.push_back("games.init " + std::string(service) + (onInit ? " (waits)" : ""));
     reply(std::move(onInit));

@@ -204,9 +204,9 @@ void Sprite::play() {
 
 void Sprite::pause() { playing_ = false; }
 
-void Sprite::setSequence(const std::string& name) {
+void Sprite::setSequence(const std::string& sequence) {
   for (size_t i = 0; i < seqs_.size(); ++i)
-    if (seqs_[i].name == name) seq_ = i;
+    if (seqs_[i].name == sequence) seq_ = i;
   frameInSeq_ = 1;
   playing_ = false;
 }

@@ -39,7 +39,7 @@ nlohmann::json objectJson(const DisplayObject& o) {
     j["frame"] = s.frame();
     j["playing"] = s.isPlaying();
   }
-  auto rgb = [](Color c) { return nlohmann::json::array({c.r, c.g, c.b}); };
+  auto rgb = [](Color col) { return nlohmann::json::array({col.r, col.g, col.b}); };
   if (o.kind() == Kind::Rect || o.kind() == Kind::RoundRect)
     j["fill"] = rgb(static_cast<const Rect&>(o).fill);
   if (o.kind() == Kind::Circle) j["fill"] = rgb(static_cast<const Circle&>(o).fill);
