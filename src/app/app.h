@@ -55,6 +55,10 @@ class App {
 // its name instead of failing.
 void registerPlaceholders(App& app);
 
+// Registers a scene whose build needs only the App and the scene's context.
+using SceneBuild = eng::GroupPtr (*)(App& app, eng::SceneContext& ctx);
+void registerScene(App& app, const std::string& name, SceneBuild build);
+
 // A plain screen that names itself, for scenes still to come.
 eng::GroupPtr buildPlaceholder(App& app, eng::SceneContext& ctx, const std::string& name);
 

@@ -20,6 +20,10 @@ eng::GroupPtr buildPlaceholder(App& app, eng::SceneContext&, const std::string& 
   return g;
 }
 
+void registerScene(App& app, const std::string& name, SceneBuild build) {
+  app.engine.scenes.registerScene(name, [&app, build](eng::SceneContext& ctx) { return build(app, ctx); });
+}
+
 void registerPlaceholders(App& app) {
   for (const char* n : kSceneNames) {
     std::string name = n;

@@ -6,14 +6,11 @@
 namespace skarvel {
 
 void registerFrontEndScenes(App& app) {
-  auto add = [&app](const char* name, eng::GroupPtr (*build)(App&, eng::SceneContext&)) {
-    app.engine.scenes.registerScene(name, [&app, build](eng::SceneContext& ctx) { return build(app, ctx); });
-  };
-  add("menu", screens::buildMenu);
-  add("upgrade_items", screens::buildUpgradeItems);
-  add("terrain", screens::buildTerrain);
-  add("speed", screens::buildSpeed);
-  add("please_wait", screens::buildPleaseWait);
+  registerScene(app, "menu", screens::buildMenu);
+  registerScene(app, "upgrade_items", screens::buildUpgradeItems);
+  registerScene(app, "terrain", screens::buildTerrain);
+  registerScene(app, "speed", screens::buildSpeed);
+  registerScene(app, "please_wait", screens::buildPleaseWait);
 }
 
 }  // namespace skarvel

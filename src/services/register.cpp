@@ -8,12 +8,9 @@
 namespace skarvel {
 
 void registerSideScenes(App& app) {
-  auto add = [&app](const char* name, eng::GroupPtr (*build)(App&, eng::SceneContext&)) {
-    app.engine.scenes.registerScene(name, [&app, build](eng::SceneContext& ctx) { return build(app, ctx); });
-  };
-  add("buy_gold", services::buildGetCoins);
-  add("watch_video", services::buildWatchVideo);
-  add("more", services::buildAbout);
+  registerScene(app, "buy_gold", services::buildGetCoins);
+  registerScene(app, "watch_video", services::buildWatchVideo);
+  registerScene(app, "more", services::buildAbout);
 }
 
 }  // namespace skarvel
