@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <system_error>
@@ -65,6 +66,24 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
+// Swaps the new file in for the old one in one step, then drops the old one. A plain rename over an existing
+// file makes ext4 start writing the new file out before the rename returns (its replace-by-rename
+// safeguard), which costs milliseconds of a frame on a busy disk; the exchange is just as atomic and does
+// not. False where the filesystem cannot exchange or nothing is there yet: the caller renames.
+bool swapInto(const std::filesystem::path& temp, const std::filesystem::path& file) {
+#ifdef RENAME_EXCHANGE
+  // Only a plain file is swapped: anything else in its place gets the rename's own refusal.
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE) != 0) return false;
+  ::unlink(temp.c_str());  // the old record; a start removes it if we die before this
+  return true;
+#else
+  (void)temp, (void)file;
+  return false;
+#endif
+}
+
 // Writes text to temp, then renames it over file. Returns what failed, or nullopt.
 std::optional<std::string> replaceFile(const Store::OpenFile& openFile, const std::filesystem::path& temp,
                                        const std::filesystem::path& file, const std::string& text,
@@ -80,7 +99,7 @@ std::optional<std::string> replaceFile(const Store::OpenFile& openFile, const st
   }
   if (::close(fd) != 0 && !failure)
     failure = "cannot close " + temp.filename().string() + ": " + errnoText(errno);
-  if (!failure && ::rename(temp.c_str(), file.c_str()) != 0) {
+  if (!failure && !swapInto(temp, file) && ::rename(temp.c_str(), file.c_str()) != 0) {
     failure = "cannot rename over " + file.filename().string() + ": " + errnoText(errno);
   }
   if (failure) ::unlink(temp.c_str());
@@ -91,7 +110,8 @@ std::optional<std::string> serialize(const Record& record) {
   try {
     // Replace bad UTF-8 rather than throw: a string the game set must not stop the save.
     const auto replace = nlohmann::ordered_json::error_handler_t::replace;
-    std::string text = record.json().dump(2, ' ', false, replace) + "\n";
+    std::string text = record.json().dump(2, ' ', false, replace);
+    text += '\n';
     // Indenting can swell a long list kept from a file past the size the next start accepts.
     if (text.size() > kMaxSettingsBytes) text = record.json().dump(-1, ' ', false, replace) + "\n";
     return text;
@@ -122,14 +142,17 @@ Store::Store(std::filesystem::path documentsDir)
 
 std::filesystem::path Store::writeTarget() const {
   std::filesystem::path p = file_;
-  // A bounded walk: a loop of links is left to the load, which keeps it aside.
-  for (int hop = 0; hop < 40 && isLink(p); ++hop) {
+  // A bounded walk: a loop of links is left to the load, which keeps it aside. Each save walks it, so each
+  // step looks at the file once.
+  bool link = isLink(p);
+  for (int hop = 0; hop < 40 && link; ++hop) {
     std::error_code ec;
     std::filesystem::path next = std::filesystem::read_symlink(p, ec);
     if (ec) return p;
     p = next.is_absolute() ? next : p.parent_path() / next;
+    link = isLink(p);
   }
-  return isLink(p) ? file_ : p;
+  return link ? file_ : p;
 }
 
 void Store::removeStaleTemp() {
