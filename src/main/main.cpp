@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
   }
   skarvel::setGameOptions(opts);
   eng::setLogName(opts.appName);
-  bool carries = eng::headerValue(header, "file") || eng::headerValue(header, "nofile");
+  bool carries = eng::headerValue(header, "file") || eng::headerValue(header, "file64") ||
+                 eng::headerValue(header, "nofile");
   if (carries) {
     // A replay starts from the saves the session started from, never from the player's own.
     if (!dataDirGiven) opts.dataDir = freshDocs();
@@ -184,7 +185,8 @@ int main(int argc, char** argv) {
                               {"model", engine.modelName()},
                               {"start-scene", startScene},
                               {"keyboard", engine.keyboard ? "yes" : "no"}};
-    eng::carryFiles(engine.documentsDir(), {"myGameSettings.json"}, h);
+    // The saves a session starts from: the settings, the designed jet, the local leaderboard.
+    eng::carryFiles(engine.documentsDir(), {"myGameSettings.json", "customJet.png", "leaderboard.json"}, h);
     recorder = std::make_unique<eng::Recorder>(record, h);
     if (!recorder->ok()) {
       std::cerr << "skarvel: cannot write " << record << "\n";

@@ -178,5 +178,40 @@ TEST_F(BindingsFixture, ARecordingIsAScriptThatPlaysTheSameInputAgain) {
   EXPECT_EQ(got, (std::vector<std::string>{"fly began 740,420 #1000", "fly ended 740,420 #1000"}));
 }
 
+TEST(Recording, CarriesTheSavesItStartedFromByteForByte) {
+  auto base = std::filesystem::temp_directory_path() / ("skarvel-carry-" + std::to_string(::getpid()));
+  auto from = base / "from", to = base / "to";
+  std::filesystem::create_directories(from);
+  std::string binary("\x89PNG\r\n\x1a\n\0\xff\xfe", 11);
+  std::ofstream(from / "settings.json") << "{\"Coin\": 1000, \"Jet\": \"jet1.png\"}\n";
+  for (size_t n = 8; n <= 11; ++n)
+    std::ofstream(from / ("pic" + std::to_string(n)), std::ios::binary) << binary.substr(0, n);
+  std::vector<std::string> names = {"settings.json", "missing.json", "pic8", "pic9", "pic10", "pic11"};
+  RecordingHeader h;
+  carryFiles(from, names, h);
+  EXPECT_EQ(h[0].first, "file");  // text stays readable
+  EXPECT_EQ(h[1], (std::pair<std::string, std::string>{"nofile", "missing.json"}));
+  EXPECT_EQ(h[2].first, "file64");
+  std::string why;
+  ASSERT_TRUE(layCarriedFiles(to, h, why)) << why;
+  auto read = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  for (auto& n : names) {
+    if (n != "missing.json") {
+      EXPECT_EQ(read(to / n), read(from / n)) << n;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(to / "missing.json"));
+  // Never over a player's saves, and never outside the documents directory.
+  EXPECT_FALSE(layCarriedFiles(to, h, why));
+  EXPECT_NE(why.find("exists"), std::string::npos);
+  for (RecordingHeader bad : {RecordingHeader{{"file", R"(["../x", "y"])"}},
+                              RecordingHeader{{"file64", "x !!!"}}, RecordingHeader{{"file", "not json"}}})
+    EXPECT_FALSE(layCarriedFiles(base / "other", bad, why)) << bad[0].second;
+  std::filesystem::remove_all(base);
+}
+
 }  // namespace
 }  // namespace eng

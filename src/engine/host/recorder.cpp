@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -70,6 +71,55 @@ const std::string* headerValue(const RecordingHeader& h, const std::string& name
   return nullptr;
 }
 
+namespace {
+constexpr char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string toBase64(const std::string& in) {
+  std::string out;
+  size_t i = 0;
+  for (; i + 2 < in.size(); i += 3) {
+    uint32_t v = uint32_t(uint8_t(in[i])) << 16 | uint32_t(uint8_t(in[i + 1])) << 8 | uint8_t(in[i + 2]);
+    for (int k = 18; k >= 0; k -= 6) out += kB64[(v >> k) & 63];
+  }
+  if (size_t rest = in.size() - i) {
+    uint32_t v = uint32_t(uint8_t(in[i])) << 16 | (rest == 2 ? uint32_t(uint8_t(in[i + 1])) << 8 : 0);
+    out += kB64[(v >> 18) & 63];
+    out += kB64[(v >> 12) & 63];
+    out += rest == 2 ? kB64[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+bool fromBase64(const std::string& in, std::string& out) {
+  if (in.size() % 4) return false;
+  out.clear();
+  for (size_t i = 0; i < in.size(); i += 4) {
+    uint32_t v = 0;
+    int pad = 0;
+    for (size_t k = 0; k < 4; ++k) {
+      char c = in[i + k];
+      const char* at = c ? std::strchr(kB64, c) : nullptr;
+      if (c == '=' && i + 4 == in.size() && k >= 2) {
+        ++pad;
+        v <<= 6;
+        continue;
+      }
+      if (!at || pad) return false;
+      v = v << 6 | uint32_t(at - kB64);
+    }
+    out += char(v >> 16);
+    if (pad < 2) out += char((v >> 8) & 255);
+    if (pad < 1) out += char(v & 255);
+  }
+  return true;
+}
+
+bool goodName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+}
+}  // namespace
+
 void carryFiles(const std::filesystem::path& docs, const std::vector<std::string>& names,
                 RecordingHeader& h) {
   for (auto& name : names) {
@@ -78,11 +128,15 @@ void carryFiles(const std::filesystem::path& docs, const std::vector<std::string
       h.emplace_back("nofile", name);
       continue;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    // One line of JSON: a name and the content as a string, whatever bytes it holds.
-    nlohmann::json j = {name, text.str()};
-    h.emplace_back("file", j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    // Text as one JSON string, so a settings file stays readable in the recording; anything that is not
+    // UTF-8 text (a picture) in base64, so every byte comes back as it was.
+    try {
+      h.emplace_back("file", nlohmann::json{name, bytes.str()}.dump());
+    } catch (const nlohmann::json::exception&) {
+      h.emplace_back("file64", name + " " + toBase64(bytes.str()));
+    }
   }
 }
 
@@ -90,19 +144,31 @@ bool layCarriedFiles(const std::filesystem::path& docs, const RecordingHeader& h
   std::vector<std::pair<std::string, std::string>> files;
   std::vector<std::string> names;
   for (auto& [k, v] : h) {
-    if (k == "nofile") names.push_back(v);
-    if (k != "file") continue;
-    auto j = nlohmann::json::parse(v, nullptr, false);
-    if (!j.is_array() || j.size() != 2 || !j[0].is_string() || !j[1].is_string()) {
-      why = "a carried file of the recording cannot be read";
-      return false;
+    std::string name, content;
+    if (k == "nofile") {
+      name = v;
+    } else if (k == "file") {
+      auto j = nlohmann::json::parse(v, nullptr, false);
+      if (!j.is_array() || j.size() != 2 || !j[0].is_string() || !j[1].is_string()) {
+        why = "a carried file of the recording cannot be read";
+        return false;
+      }
+      name = j[0], content = j[1];
+    } else if (k == "file64") {
+      auto sp = v.find(' ');
+      name = v.substr(0, sp);
+      if (sp == std::string::npos || !fromBase64(v.substr(sp + 1), content)) {
+        why = "a carried file of the recording cannot be read";
+        return false;
+      }
+    } else {
+      continue;
     }
-    std::string name = j[0];
-    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+    if (!goodName(name)) {
       why = "the recording carries a file with a bad name";
       return false;
     }
-    files.emplace_back(name, j[1].get<std::string>());
+    if (k != "nofile") files.emplace_back(name, std::move(content));
     names.push_back(name);
   }
   std::error_code ec;
