@@ -37,8 +37,8 @@ TEST(Recording, AReplayOfARecordedSessionEndsInTheSameDump) {
     h.engine().recorder = nullptr;
     recorded = h.dump();
     ASSERT_EQ(recorded["scene"], "world_1");
-    EXPECT_EQ(recorded["settings"]["musicOn"], false);  // M in the shop
-    EXPECT_TRUE(h.image("paused.png")->shown());     // flown, then P
+    EXPECT_EQ(recorded["settings"]["musicOn"], false);                                   // M in the shop
+    EXPECT_TRUE(h.image("paused.png")->shown());                                         // flown, then P
     EXPECT_NE(recorded["platform"]["effects"].dump().find("laser"), std::string::npos);  // X fired
   }
   auto docs = rec;
