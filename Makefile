@@ -1,9 +1,10 @@
 # Quick start: `make play` and `make test` do every set-up step themselves.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+CLANG_BUILD ?= build-clang
 JOBS       ?= $(shell nproc)
 
-.PHONY: all setup build play test test-plain test-asan bench fuzz format format-check clean install
+.PHONY: all setup build play test test-plain test-asan test-clang bench fuzz format format-check clean install
 
 # Leaks of system libraries that are not ours to free (see the file).
 LSAN_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/sanitizers/lsan.supp:print_suppressions=0
@@ -15,12 +16,16 @@ setup:
 
 # The configurations live in CMakePresets.json: "dev" (light optimisation and thin debug info keep both
 # builds within a few minutes on two cores; the game needs far less than one frame's time either way),
-# "asan" (AddressSanitizer and UBSan) and "no-unity" (every file on its own).
+# "asan" (AddressSanitizer and UBSan), "clang-sanitize" (the same with clang, whose UBSan also checks
+# float-to-int conversions, which GCC's cannot) and "no-unity" (every file on its own).
 $(BUILD)/build.ninja: | setup
 	@cmake --preset dev -B $(BUILD) >/dev/null
 
 $(ASAN_BUILD)/build.ninja: | setup
 	@cmake --preset asan -B $(ASAN_BUILD) >/dev/null
+
+$(CLANG_BUILD)/build.ninja: | setup
+	@cmake --preset clang-sanitize -B $(CLANG_BUILD) >/dev/null
 
 build: setup $(BUILD)/build.ninja
 	@ninja -C $(BUILD) --quiet
@@ -30,7 +35,7 @@ play: build
 	  echo "No display found; running under xvfb-run"; xvfb-run -a $(BUILD)/skarvel; \
 	else $(BUILD)/skarvel; fi
 
-test: test-plain test-asan
+test: test-plain test-asan test-clang
 
 test-plain: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
@@ -38,6 +43,11 @@ test-plain: build
 test-asan: setup $(ASAN_BUILD)/build.ninja
 	@ninja -C $(ASAN_BUILD) --quiet
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(LSAN_ENV) \
+	  ctest --output-on-failure -j $(JOBS) --timeout 300
+
+test-clang: setup $(CLANG_BUILD)/build.ninja
+	@ninja -C $(CLANG_BUILD) --quiet
+	@cd $(CLANG_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(LSAN_ENV) \
 	  ctest --output-on-failure -j $(JOBS) --timeout 300
 
 # The program, its assets, a menu entry and an icon under PREFIX (default /usr/local).
@@ -66,4 +76,4 @@ format-check:
 	@$(SOURCES) | xargs clang-format --dry-run -Werror
 
 clean:
-	@rm -rf $(BUILD) $(ASAN_BUILD) build-no-unity
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) build-no-unity build-fuzz

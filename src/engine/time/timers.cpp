@@ -33,7 +33,8 @@ void Timers::update(const std::function<bool()>& stop) {
   for (auto& t : timers_)
     if (t.due <= now) order.push_back({t.due, t.id});
   std::sort(order.begin(), order.end());
-  for (auto& [d, id] : order) {
+  for (const auto& entry : order) {
+    const TimerId id = entry.second;  // clang 14 lambdas cannot capture a structured binding
     if (stop && stop()) return;
     auto it = std::find_if(timers_.begin(), timers_.end(), [&](const T& t) { return t.id == id; });
     if (it == timers_.end()) continue;  // cancelled by an earlier one
