@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "settings/checked.h"
 
 namespace skarvel {
 
@@ -20,7 +21,7 @@ std::string coinText(double coins) {
   return buf;
 }
 
-double Wallet::balance() const { return app_.settings().numberOr(kCoinKey, 0); }
+double Wallet::balance() const { return settings::readNumber(app_.settings(), kCoinKey); }
 
 void Wallet::pay(double coins) {
   app_.settings().set(kCoinKey, balance() + coins);

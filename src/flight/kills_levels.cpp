@@ -7,6 +7,7 @@
 #include "engine/host/engine.h"
 #include "engine/widgets/button.h"
 #include "flight/flight_scene.h"
+#include "settings/checked.h"
 
 namespace skarvel::flight {
 
@@ -31,9 +32,7 @@ LevelBracket levelBracketFor(int best) {
   return {};
 }
 
-int storedBest(const FlightScene& s) {
-  return int(std::floor(s.app->settings().numberOr(s.entry->highScoreKey, 0)));
-}
+int storedBest(const FlightScene& s) { return settings::readInt(s.app->settings(), s.entry->highScoreKey); }
 
 void computeLevelBracket(FlightScene& s) {
   LevelBracket b = levelBracketFor(storedBest(s));

@@ -2,6 +2,7 @@
 #include "app/desktop_controls.h"
 #include "engine/host/engine.h"
 #include "flight/flight_scene.h"
+#include "settings/checked.h"
 
 namespace skarvel::flight {
 
@@ -15,19 +16,21 @@ std::shared_ptr<eng::Image> imageAt(const std::string& file, double x, double y)
 
 // Settings are read once, at construction; later changes are not seen by this run.
 void readSettings(FlightScene& s) {
+  // Each through the checked reads: whatever the file holds, the values stay ones the scene can use.
+  using settings::readInt, settings::readNumber;
   const auto& rec = s.app->settings();
-  s.objectSpeed = rec.quantityOr("objectSpeed", 5);
-  s.backdrop.sceneSpeed = s.entry->fixedSceneSpeed.value_or(rec.quantityOr("sceneSpeed", 10));
-  s.jet.sheet = rec.stringOr("Jet", "jet1.png");
-  s.weapons.currentRocketImage = rec.stringOr("RocketImage", "rocket_one.png");
+  s.objectSpeed = readNumber(rec, "objectSpeed");
+  s.backdrop.sceneSpeed = s.entry->fixedSceneSpeed.value_or(readNumber(rec, "sceneSpeed"));
+  s.jet.sheet = settings::readPictureName(rec, "Jet");
+  s.weapons.currentRocketImage = settings::readPictureName(rec, "RocketImage");
   s.kills.startBest = storedBest(s);
-  s.backdrop.colorR = int(rec.numberOr(s.entry->colorKeyR, 66));
-  s.backdrop.colorG = int(rec.numberOr(s.entry->colorKeyG, 139));
-  s.backdrop.colorB = int(rec.numberOr(s.entry->colorKeyB, 181));
-  s.jet.heaviness = rec.quantityOr("JetHeaviness", 26);
-  s.jet.scale = rec.quantityOr("JetScale", 1);
-  s.fuel.tickMs = rec.quantityOr("FuelTime", 150);
-  s.shield.tickMs = rec.quantityOr("ShieldTime", 150);
+  s.backdrop.colorR = readInt(rec, s.entry->colorKeyR);
+  s.backdrop.colorG = readInt(rec, s.entry->colorKeyG);
+  s.backdrop.colorB = readInt(rec, s.entry->colorKeyB);
+  s.jet.heaviness = readNumber(rec, "JetHeaviness");
+  s.jet.scale = readNumber(rec, "JetScale");
+  s.fuel.tickMs = readNumber(rec, "FuelTime");
+  s.shield.tickMs = readNumber(rec, "ShieldTime");
 }
 
 // The checks of every frame, in a fixed order: level complete comes before the milestone, so a count of

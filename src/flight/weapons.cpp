@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "engine/widgets/button.h"
 #include "flight/flight_scene.h"
+#include "settings/checked.h"
 
 namespace skarvel::flight {
 
@@ -54,19 +55,19 @@ void fireRocket(FlightScene& s) {
   if (w.currentRocketImage == kSpecialRocket) setRocketsLeft(s, w.specialRocketsLeft - 1);
   // After every shot, normal ones too.
   if (w.specialRocketsLeft < 1) {
-    w.currentRocketImage = s.app->settings().stringOr("RocketImage", "rocket_one.png");
+    w.currentRocketImage = settings::readPictureName(s.app->settings(), "RocketImage");
     showRocketsArmed(s, false);
   }
 }
 
 void armSpecialRockets(FlightScene& s) {
   s.weapons.currentRocketImage = kSpecialRocket;
-  setRocketsLeft(s, int(s.app->settings().quantityOr("TwoBulletQuantity", 0)));
+  setRocketsLeft(s, settings::readInt(s.app->settings(), "TwoBulletQuantity"));
   showRocketsArmed(s, true);
 }
 
 bool specialRocketsSpent(const FlightScene& s) {
-  return s.app->settings().equals("RocketImage", s.weapons.currentRocketImage);
+  return settings::readPictureName(s.app->settings(), "RocketImage") == s.weapons.currentRocketImage;
 }
 
 }  // namespace skarvel::flight

@@ -4,8 +4,21 @@
 
 #include "app/app.h"
 #include "app/chrome.h"
+#include "engine/core/console.h"
+#include "settings/checked.h"
 
 namespace skarvel::screens {
+
+namespace {
+// The stored state is drawn as the tile, but only as a plain file name of the assets folder; anything else
+// (a path a file held, say) shows the locked picture and leaves the tile inert as before.
+std::string tilePicture(const PickerItem& it) {
+  if (settings::isPlainFileName(it.image)) return it.image;
+  const std::string& shown = it.locked.empty() ? it.unlocked : it.locked;
+  eng::consoleLine("Tile picture " + it.image.substr(0, 40) + " is no plain file name; showing " + shown);
+  return shown;
+}
+}  // namespace
 
 namespace {
 // The strip is a band across the screen, centred on the tiles' row.
@@ -31,7 +44,7 @@ ItemPicker::ItemPicker(eng::SceneContext& ctx, eng::Group& parent, PickerOptions
     tileY = kStripHeight / 2;
   }
   for (size_t i = 0; i < opts_.items.size(); ++i) {
-    auto t = eng::newImage(opts_.items[i].image);
+    auto t = eng::newImage(tilePicture(opts_.items[i]));
     t->setPosition(opts_.items[i].x, tileY);
     t->name = "pickerTile";  // the desktop keys step through the tiles by this name
     t->setScale(kRest);

@@ -74,6 +74,37 @@ double readNumber(const Record& record, std::string_view key, Range range, std::
   return use;
 }
 
+Range usableRange(std::string_view key) {
+  struct Rule {
+    std::string_view prefix;
+    Range range;
+  };
+  static constexpr Rule kRules[] = {
+      {"ColorR", kColourRange},
+      {"ColorG", kColourRange},
+      {"ColorB", kColourRange},
+      {"Color_C_", kColourRange},
+      {"JetHeaviness", {18, 26}},
+      {"JetScale", {0.1, 4}},
+      {"objectSpeed", {0, 100}},
+      {"sceneSpeed", {0, 100}},
+      {"FuelTime", {1, 3600000}},
+      {"ShieldTime", {1, 3600000}},
+      {"TwoBulletQuantity", {0, 1000000}},
+      {"HighScoreWorld", {0, 1000000000}},
+      {"Coin", {0, 1e15}},
+  };
+  for (const Rule& r : kRules)
+    if (key.starts_with(r.prefix)) return r.range;
+  return {-1e300, 1e300};
+}
+
+double readNumber(const Record& record, std::string_view key) {
+  return readNumber(record, key, usableRange(key));
+}
+
+int readInt(const Record& record, std::string_view key) { return readInt(record, key, usableRange(key)); }
+
 int readInt(const Record& record, std::string_view key, Range range, std::optional<double> fallback) {
   const Range r{std::max(std::ceil(range.lo), kIntRange.lo), std::min(std::floor(range.hi), kIntRange.hi)};
   return static_cast<int>(std::floor(readNumber(record, key, r, fallback)));

@@ -28,6 +28,16 @@ int readInt(const Record& record, std::string_view key, Range range,
 inline constexpr Range kIntRange{-2147483648.0, 2147483647.0};
 inline constexpr Range kColourRange{0, 255};
 
+// What the game can use of each number it reads: colours 0 to 255; the jet's radius within the upgrade
+// shop's levels (the fly force lifts those, and Box2D needs a circle of some size); speeds, timer periods,
+// rocket counts, scores and coins wide enough for anything the game writes, and small enough that sums
+// and whole-number conversions stay exact and defined. Keys it has no rule for may be anything finite.
+Range usableRange(std::string_view key);
+
+// The two reads above with the key's own range.
+double readNumber(const Record& record, std::string_view key);
+int readInt(const Record& record, std::string_view key);
+
 // Lets the next start report again what an earlier one did; the store's bootstrap calls it.
 void forgetReportedReads();
 

@@ -82,6 +82,18 @@ TEST_F(CheckedRead, NumbersAreFiniteClampedOrTheKeysDefault) {
   }
 }
 
+TEST_F(CheckedRead, EachKeyHasTheRangeTheGameCanUse) {
+  // The jet's radius stays within the upgrade shop's levels, which Box2D and the fly force suit.
+  EXPECT_EQ(readNumber(holding("JetHeaviness", "1e30"), "JetHeaviness"), 26);
+  EXPECT_EQ(readNumber(holding("JetHeaviness", "1e-30"), "JetHeaviness"), 18);
+  EXPECT_EQ(readNumber(holding("JetHeaviness", "20"), "JetHeaviness"), 20);
+  EXPECT_EQ(readInt(holding("Color_C_G", -4), "Color_C_G"), 0);
+  EXPECT_EQ(readInt(holding("HighScoreWorld_7", 1e300), "HighScoreWorld_7"), 1000000000);
+  EXPECT_EQ(readInt(holding("TwoBulletQuantity", "1e23"), "TwoBulletQuantity"), 1000000);
+  EXPECT_EQ(readNumber(holding("Coin", -1e308), "Coin"), 0);
+  EXPECT_EQ(readNumber(holding("Settings_1", 1e308), "Settings_1"), 1e300);
+}
+
 TEST_F(CheckedRead, MissingKeysAreQuietAndRepeatedReadsReportOnce) {
   const Record empty;
   EXPECT_EQ(readNumber(empty, "ColorB", kColourRange), 181);
