@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include "engine/core/log.h"
 
@@ -60,7 +62,8 @@ std::string Assets::fontPath(const std::string& family) {
   if (std::filesystem::exists(own)) {
     path = own.string();
   } else {
-    // Fall back to whatever sans the system has.
+#ifndef __EMSCRIPTEN__
+    // Fall back to whatever sans the system has (a browser has none to offer).
     if (FcInit()) {
       FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans:bold"));
       FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -76,6 +79,7 @@ std::string Assets::fontPath(const std::string& family) {
       // Asked once per family at most; letting go keeps fontconfig's caches from outliving the game.
       FcFini();
     }
+#endif
     logWarning("Font " + family + " not found; using " + (path.empty() ? std::string("no font") : path));
   }
   fontPaths_[family] = path;

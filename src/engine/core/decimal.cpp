@@ -1,7 +1,11 @@
 #include "engine/core/decimal.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <version>
 
 namespace eng {
 
@@ -12,8 +16,19 @@ std::optional<double> parseDecimal(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
   double value = 0;
+#if defined(__cpp_lib_to_chars)
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+#else
+  // The browser's libc++ has no floating-point from_chars: strtod, held to what from_chars would take (no
+  // second sign, no hex, nothing out of range). The web build runs in the C locale.
+  if (text.front() == '+' || text.find_first_of("xX") != std::string_view::npos) return std::nullopt;
+  std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(copy.c_str(), &end);
+  if (errno == ERANGE || end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
+#endif
   return value;
 }
 

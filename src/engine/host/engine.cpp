@@ -155,7 +155,11 @@ bool Engine::openUrl(const std::string& url) {
     return false;
   }
   log.urls.push_back(url);
+  if (backend_->opensUrls()) return backend_->openUrl(url);
   if (!backend_->spawnsProcesses()) return true;
+#ifdef __EMSCRIPTEN__
+  return false;  // a page starts no processes; its back end opens the link
+#else
   pid_t pid;
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
@@ -165,6 +169,7 @@ bool Engine::openUrl(const std::string& url) {
   // Reap it without waiting on the game's thread.
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
   return true;
+#endif
 }
 
 bool Engine::fileExists(const std::string& name) const {

@@ -38,6 +38,9 @@ class Backend {
   virtual bool spawnsProcesses() const { return !headless(); }
   // Output pixels per content unit across and down; captures are taken at this resolution.
   virtual Vec2 outputPixelsPerUnit() const { return {1, 1}; }
+  // A back end with its own way to show a link (a browser tab) takes it here instead of a process.
+  virtual bool opensUrls() const { return false; }
+  virtual bool openUrl(const std::string&) { return false; }
 };
 struct EngineOptions {
   std::filesystem::path assetsDir = "assets";

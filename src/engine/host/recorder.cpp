@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <version>
 
 #include "engine/core/console.h"
 #include "engine/host/engine.h"
@@ -15,8 +18,17 @@ namespace eng {
 
 std::string scriptNumber(double v) {
   char buf[64];
+#if defined(__cpp_lib_to_chars)
   auto res = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, res.ptr);
+#else
+  // The browser's libc++ has no floating-point to_chars: the fewest digits that read back the same.
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
+  return buf;
+#endif
 }
 
 Recorder::Recorder(const std::filesystem::path& file,
