@@ -1,0 +1,255 @@
+#include "engine/host/browser_backend.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/core/log.h"
+#include "engine/input/bindings.h"
+#include "engine/render/renderer.h"
+
+// The page's half of the seam lives in web/pre.js (documents in IndexedDB, sound unlocked by the first
+// touch). The JavaScript below is kept out of clang-format's hands.
+// clang-format off
+EM_JS(void, skarvel_browser_model, (char* out, int size), {
+  var ua = navigator.userAgent || "";
+  var has = function (word) { return ua.indexOf(word) >= 0; };
+  var model = "Browser";
+  // iPadOS presents itself as a Mac; only the touch points give it away.
+  if (has("iPad") || (has("Macintosh") && navigator.maxTouchPoints > 1)) model = "iPad";
+  else if (has("iPhone")) model = "iPhone";
+  else if (has("iPod")) model = "iPod touch";
+  else if (has("Android")) model = "Android";
+  stringToUTF8(model, out, size);
+});
+
+EM_JS(int, skarvel_keyboard_likely, (), {
+  var fine = window.matchMedia && window.matchMedia("(pointer: fine)").matches;
+  return fine && !(navigator.maxTouchPoints > 0) ? 1 : 0;
+});
+
+EM_JS(int, skarvel_open_tab, (const char* url), {
+  var w = window.open(UTF8ToString(url), "_blank");
+  if (!w) return 0;
+  w.opener = null;  // the game's page stays out of the new tab's reach
+  return 1;
+});
+// clang-format on
+
+namespace eng {
+
+std::string browserModelName() {
+  char buf[64] = {};
+  skarvel_browser_model(buf, int(sizeof buf));
+  return buf;
+}
+
+bool browserHasKeyboard() { return skarvel_keyboard_likely() != 0; }
+
+std::string browserPlatformName() {
+  std::string m = browserModelName();
+  return m.rfind("iP", 0) == 0 ? "iPhone OS" : "Android";
+}
+
+namespace {
+
+class BrowserBackend : public Backend {
+ public:
+  explicit BrowserBackend(const EngineOptions& opts) : letterbox_(opts.letterbox) {
+    // The page sizes the canvas with CSS; SDL then keeps its pixels at that size times the pixel ratio.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      logError(std::string("SDL could not start: ") + SDL_GetError());
+      return;
+    }
+    window_ = SDL_CreateWindow(opts.title.c_str(), 0, 0, int(kContentWidth), int(kContentHeight),
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+      logError(std::string("No canvas: ") + SDL_GetError());
+      return;
+    }
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdl_) {
+      logError(std::string("No WebGL renderer: ") + SDL_GetError());
+      return;
+    }
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    renderer_ = std::make_unique<Renderer>(sdl_);
+  }
+  ~BrowserBackend() override {
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+  bool ok() const { return sdl_ != nullptr; }
+  bool headless() const override { return false; }
+  std::unique_ptr<AudioBackend> makeAudio() override { return makeMixerAudio(); }
+  bool spawnsProcesses() const override { return false; }
+  bool opensUrls() const override { return true; }
+  bool openUrl(const std::string& url) override {
+    if (skarvel_open_tab(url.c_str())) return true;
+    logWarning("The browser did not open a new tab for the link");
+    return false;
+  }
+
+  // Stretch fills the canvas; letterbox keeps the 800 x 480 shape with bars.
+  SDL_FRect contentRect(int w, int h) const {
+    if (!letterbox_) return {0, 0, float(w), float(h)};
+    float s = std::min(w / float(kContentWidth), h / float(kContentHeight));
+    float cw = float(kContentWidth) * s, ch = float(kContentHeight) * s;
+    return {(w - cw) / 2, (h - ch) / 2, cw, ch};
+  }
+  Vec2 outputPixelsPerUnit() const override {
+    int w = 0, h = 0;
+    if (!sdl_ || SDL_GetRendererOutputSize(sdl_, &w, &h) != 0) return {1, 1};
+    SDL_FRect r = contentRect(w, h);
+    if (r.w <= 0 || r.h <= 0) return {1, 1};
+    return {r.w / kContentWidth, r.h / kContentHeight};
+  }
+  bool toContent(double wx, double wy, double& x, double& y) const {
+    int w, h;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_FRect r = contentRect(w, h);
+    if (r.w <= 0 || r.h <= 0) return false;
+    x = (wx - r.x) * kContentWidth / r.w;
+    y = (wy - r.y) * kContentHeight / r.h;
+    return true;
+  }
+  // The mouse is touch 1; every finger gets its own id from 2 up for as long as it is down.
+  int fingerId(SDL_FingerID f) {
+    if (auto it = fingers_.find(f); it != fingers_.end()) return it->second;
+    int id = 2;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [&](auto& kv) { return kv.second == id; })) ++id;
+    return fingers_[f] = id;
+  }
+
+  bool pump(Engine& e) override {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      double x, y;
+      switch (ev.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+          if (!ev.key.repeat) e.key(inputName(SDL_GetKeyName(ev.key.keysym.sym)), ev.type == SDL_KEYDOWN);
+          break;
+        case SDL_WINDOWEVENT:
+          // Keys let go while the page had no focus never arrive.
+          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            for (auto& name : e.bindings.heldInputs()) e.key(name, false);
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+          if (toContent(ev.button.x, ev.button.y, x, y)) e.touch(TouchPhase::Began, x, y, 1);
+          mouseDown_ = true;
+          break;
+        case SDL_MOUSEMOTION:
+          if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+          if (toContent(ev.motion.x, ev.motion.y, x, y)) e.touch(TouchPhase::Moved, x, y, 1);
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+            break;
+          mouseDown_ = false;
+          if (toContent(ev.button.x, ev.button.y, x, y)) e.touch(TouchPhase::Ended, x, y, 1);
+          break;
+        case SDL_MOUSEWHEEL: {
+          int mx, my;
+          SDL_GetMouseState(&mx, &my);
+          if (toContent(mx, my, x, y)) e.wheel(x, y, ev.wheel.preciseX, ev.wheel.preciseY);
+          break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          int w, h;
+          SDL_GetWindowSize(window_, &w, &h);
+          bool known = fingers_.count(ev.tfinger.fingerId) != 0;
+          if (ev.type != SDL_FINGERDOWN && !known) break;
+          if (!toContent(ev.tfinger.x * w, ev.tfinger.y * h, x, y)) break;
+          int id = fingerId(ev.tfinger.fingerId);
+          TouchPhase p = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
+                         : ev.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                   : TouchPhase::Moved;
+          e.touch(p, x, y, id);
+          if (p == TouchPhase::Ended) fingers_.erase(ev.tfinger.fingerId);
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    return true;
+  }
+
+  void present(Engine& e) override {
+    // Drawn straight at the canvas's pixel size (CSS size times the pixel ratio), so text stays sharp.
+    int w, h;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    SDL_FRect dst = contentRect(w, h);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_RenderClear(sdl_);
+    double sx = dst.w / kContentWidth, sy = dst.h / kContentHeight;
+    SDL_Rect clip{int(std::lround(dst.x)), int(std::lround(dst.y)), int(std::lround(dst.w)),
+                  int(std::lround(dst.h))};
+    SDL_RenderSetClipRect(sdl_, &clip);  // nothing spills into the letterbox bands
+    renderer_->setPixelScale(std::max(sx, sy));
+    renderer_->draw(*e.stage, Affine{sx, 0, 0, sy, dst.x, dst.y});
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    renderer_->trimText();
+    SDL_RenderPresent(sdl_);
+  }
+
+ private:
+  bool letterbox_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  std::map<SDL_FingerID, int> fingers_;
+  bool mouseDown_ = false;
+};
+
+struct BrowserLoop {
+  Engine* engine = nullptr;
+  double last = 0;
+  double owed = 0;
+};
+
+void browserFrame(void* arg) {
+  auto& loop = *static_cast<BrowserLoop*>(arg);
+  Engine& e = *loop.engine;
+  e.backend().pump(e);
+  double now = emscripten_get_now();
+  loop.owed += now - loop.last;
+  loop.last = now;
+  // A hidden tab gets no animation frames; coming back does not fast-forward the game.
+  if (loop.owed > 250) loop.owed = kFrameMs;
+  while (loop.owed >= kFrameMs) {
+    e.frame();
+    loop.owed -= kFrameMs;
+  }
+  e.backend().present(e);
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> makeBrowserBackend(const EngineOptions& opts) {
+  auto b = std::make_unique<BrowserBackend>(opts);
+  if (!b->ok()) return nullptr;
+  return b;
+}
+
+void runInBrowser(Engine& e) {
+  static BrowserLoop loop;
+  loop.engine = &e;
+  loop.last = emscripten_get_now();
+  // The browser's animation frames drive the loop; main's locals stay alive because it never returns.
+  emscripten_set_main_loop_arg(browserFrame, &loop, 0, 1);
+}
+
+}  // namespace eng

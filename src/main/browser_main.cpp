@@ -1,0 +1,59 @@
+// The entry point of the page. It has no command line: the browser names the device, IndexedDB holds the
+// documents (web/pre.js loads them before main runs) and the browser's animation frames run the loop.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/desktop_controls.h"
+#include "engine/assets/assets.h"
+#include "engine/core/random.h"
+#include "engine/host/browser_backend.h"
+#include "engine/host/run_loop.h"
+#include "main/wiring.h"
+
+namespace {
+skarvel::Game* theGame = nullptr;
+eng::Engine* theEngine = nullptr;
+}  // namespace
+
+// For the browser test: the state as the headless dump has it, and "platform|model".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* skarvel_state() {
+  static std::string text;
+  if (!theGame) return "{}";
+  text = eng::dumpState(*theEngine, nlohmann::json(theGame->app().settings().json())).dump();
+  return text.c_str();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const char* skarvel_platform() {
+  static std::string text;
+  if (!theEngine) return "";
+  text = theEngine->platformName() + "|" + theEngine->modelName();
+  return text.c_str();
+}
+
+int main() {
+  eng::EngineOptions opts;
+  opts.assetsDir = eng::kBrowserAssetsDir;
+  opts.dataDir = eng::kBrowserDocumentsDir;
+  opts.platform = eng::browserPlatformName();
+  opts.model = eng::browserModelName();
+  skarvel::setGameOptions(opts);
+  eng::Random::instance().seed(uint64_t(emscripten_get_now() * 1000));
+  eng::Assets::instance().setDir(opts.assetsDir);
+  auto backend = eng::makeBrowserBackend(opts);
+  if (!backend) {
+    std::cerr << "skarvel: error: the page's canvas cannot be drawn on\n";
+    return 1;
+  }
+  eng::Engine engine(opts, std::move(backend));
+  // Keys stand for fingers as on the desktop; the legends show where the browser has no touch screen.
+  engine.keyboard = eng::browserHasKeyboard();
+  skarvel::bindDesktopControls(engine.bindings);
+  skarvel::Game game(engine);
+  theGame = &game, theEngine = &engine;
+  game.start("menu");
+  eng::runInBrowser(engine);  // never returns, so everything above stays alive
+  return 0;
+}

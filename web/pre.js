@@ -1,0 +1,98 @@
+// The page's half of the browser back end: the documents directory in IndexedDB, sound unlocked by the first
+// touch, the canvas and the loading line.
+Module.canvas = document.getElementById('canvas');
+Module.setStatus = function (text) {
+  var el = document.getElementById('status');
+  if (!el) return;
+  el.textContent = text || '';
+  el.className = text ? '' : 'done';
+};
+// The engine's diagnostics arrive on standard error as "<name>: <level>: <text>": only its errors are console
+// errors. The game's own console lines (standard output) are console.log.
+Module.printErr = function (text) {
+  (/^[^:\s]+: error:/.test(text) ? console.error : console.warn)(text);
+};
+Module.preRun = [].concat(Module.preRun || []);
+
+(function () {
+  var DOCS = '/documents';
+  var loaded = false;   // written back only once read: a failed read must never wipe the stored saves
+  var syncing = false, again = false, queued = false;
+
+  function warn(text) { Module.printErr('skarvel: warning: ' + text); }
+
+  function writeBack() {
+    queued = false;
+    if (!loaded) return;
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      // The files stay in memory, so the next save tries again with everything.
+      if (err) warn('Could not keep the documents in the browser\'s storage: ' + (err.message || err));
+      if (again) { again = false; schedule(); }
+    });
+  }
+  // After the handler that saved has returned: one write-back for everything a frame changed.
+  function schedule() {
+    if (!queued) { queued = true; setTimeout(writeBack, 0); }
+  }
+  function inDocs(path) { return typeof path === 'string' && (path === DOCS || path.indexOf(DOCS + '/') === 0); }
+
+  Module.skarvelDocumentsSynced = function () { return loaded && !syncing && !queued; };
+
+  Module.preRun.push(function () {
+    FS.mkdir(DOCS);
+    var idb = null;
+    try { idb = window.indexedDB; } catch (e) { /* a sandboxed frame may not even ask */ }
+    if (!idb) {
+      warn('This browser offers no IndexedDB; this visit keeps its saves in memory only');
+      return;
+    }
+    FS.mount(IDBFS, {}, DOCS);
+    // Every way a file there changes: a written file closed, a rename (the store's temp file), a removal.
+    var close = FS.close, rename = FS.rename, unlink = FS.unlink, mkdir = FS.mkdir, rmdir = FS.rmdir;
+    FS.close = function (stream) {
+      var changed = stream && inDocs(stream.path) && (stream.flags & 3) !== 0;
+      var r = close.apply(this, arguments);
+      if (changed) schedule();
+      return r;
+    };
+    FS.rename = function (from, to) {
+      var r = rename.apply(this, arguments);
+      if (inDocs(from) || inDocs(to)) schedule();
+      return r;
+    };
+    [['unlink', unlink], ['mkdir', mkdir], ['rmdir', rmdir]].forEach(function (f) {
+      FS[f[0]] = function (path) {
+        var r = f[1].apply(this, arguments);
+        if (inDocs(path)) schedule();
+        return r;
+      };
+    });
+    // main waits for the saved documents, so the settings bootstrap finds the player's file; a storage that
+    // never answers does not keep the game from starting.
+    var settled = false;
+    function settle(err) {
+      if (settled) return;
+      settled = true;
+      if (err) warn('Could not read the saved documents from the browser\'s storage (' + (err.message || err) +
+                    '); this visit keeps its saves in memory only');
+      else loaded = true;
+      removeRunDependency('skarvel-documents');
+    }
+    addRunDependency('skarvel-documents');
+    var timer = setTimeout(function () { settle('no answer in 10 s'); }, 10000);
+    FS.syncfs(true, function (err) { clearTimeout(timer); settle(err); });
+  });
+
+  // Browsers start sound only from a user gesture; SDL listens for a few, these cover the rest (touchend,
+  // pointerup) on every browser.
+  function unlockAudio() {
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state === 'suspended') ctx.resume();
+  }
+  ['touchstart', 'touchend', 'pointerdown', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, unlockAudio, { capture: true, passive: true });
+  });
+})();
