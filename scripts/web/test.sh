@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# `make web-test`: the page in build-web/ played in headless Chromium (puppeteer-core from npm).
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+cd "$WEB_ROOT"
+HOST_BUILD=${HOST_BUILD:-build}
+WEB_BUILD=${WEB_BUILD:-build-web}
+
+"$WEB_SCRIPTS/toolchain.sh" --browser
+[ -f "$WEB_BUILD/index.html" ] || { echo "No page in $WEB_BUILD/: run make web first" >&2; exit 1; }
+if [ ! -d tests/web/node_modules/puppeteer-core ] || [ tests/web/package-lock.json -nt tests/web/node_modules ]; then
+  npm ci --silent --no-audit --no-fund --prefix tests/web >/dev/null
+fi
+
+# The headless build draws the reference the page's menu is held to.
+ninja -C "$HOST_BUILD" --quiet skarvel
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf 'frames 120\nscreenshot %s/menu.png\n' "$work" >"$work/menu.txt"
+"$HOST_BUILD/skarvel" --headless --script "$work/menu.txt" --data-dir "$work/docs" --seed 1 >/dev/null
+
+rm -rf "$WEB_BUILD/shots"
+node tests/web/web_test.mjs --site "$WEB_BUILD" --reference "$work/menu.png" --shots "$WEB_BUILD/shots"
