@@ -2,9 +2,10 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 CLANG_BUILD ?= build-clang
+WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc)
 
-.PHONY: all setup build play test test-plain test-asan test-clang bench fuzz format format-check clean install
+.PHONY: all setup build play test test-plain test-asan test-clang bench fuzz web web-test format format-check clean install
 
 # Leaks of system libraries that are not ours to free (see the file).
 LSAN_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/sanitizers/lsan.supp:print_suppressions=0
@@ -66,6 +67,15 @@ bench: build
 fuzz: setup
 	@$(LSAN_ENV) fuzz/run.sh
 
+# The browser build in $(WEB_BUILD)/: emscripten and its libraries from Debian's source packages (built once
+# per machine into ~/.cache/skarvel-web), the assets from the host build's generator.
+web:
+	@HOST_BUILD=$(BUILD) WEB_BUILD=$(WEB_BUILD) scripts/web/build.sh
+
+# The page played in headless Chromium; screenshots land in $(WEB_BUILD)/shots.
+web-test: web
+	@HOST_BUILD=$(BUILD) WEB_BUILD=$(WEB_BUILD) scripts/web/test.sh
+
 SOURCES = git ls-files '*.cpp' '*.h'
 
 format:
@@ -76,4 +86,4 @@ format-check:
 	@$(SOURCES) | xargs clang-format --dry-run -Werror
 
 clean:
-	@rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) build-no-unity build-fuzz
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) build-no-unity build-fuzz $(WEB_BUILD)

@@ -199,6 +199,12 @@ step('sound and music toggles', async () => {
   await tap(g, byImage(s, 'sound_on.png'));
   s = await waitFor(g.page, s => s.settings.soundOn === false, 'sound off');
   check('sound toggle turns the effects off', !!byImage(s, 'sound_off.png'));
+  await g.page.keyboard.press('m');  // keys stand for fingers on the same controls, as on the desktop
+  s = await waitFor(g.page, s => s.settings.musicOn === false, 'music off by M').catch(() => state(g.page));
+  const offByKey = s.settings.musicOn === false;
+  await g.page.keyboard.press('m');
+  s = await waitFor(g.page, s => s.settings.musicOn === true, 'music on by M').catch(() => state(g.page));
+  check('the M key presses the music toggle', offByKey && s.settings.musicOn === true && !!byImage(s, 'music_on.png'));
 });
 
 step('a reward pays coins and opens its page in a new tab', async () => {
@@ -391,5 +397,6 @@ await browser.close();
 server.close();
 await writeFile(join(shots, 'results.txt'), results.join('\n') + '\n').catch(() => {});
 const passed = results.filter(r => r.startsWith('ok')).length;
-console.log(`web-test: ${passed} passed, ${failed} failed (${((Date.now() - started) / 1000).toFixed(1)} s; screenshots in ${shots})`);
+console.log(`${((Date.now() - started) / 1000).toFixed(1)} s; screenshots in ${shots}`);
+console.log(`web-test: ${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
