@@ -60,12 +60,12 @@ browser.on('targetcreated', t => { if (t.type() === 'page') opened.push(t); });
 
 const sleep = ms => new Promise(r => setTimeout(r, ms));
 
-async function openGame(context, { width, height, userAgent, label, before }) {
+async function openGame(context, { width, height, userAgent, label, before, scale = 1 }) {
   const page = await context.newPage();
   const lines = [];
   if (userAgent) await page.setUserAgent(userAgent);
   if (before) await page.evaluateOnNewDocument(before);
-  await page.setViewport({ width, height, hasTouch: true });
+  await page.setViewport({ width, height, hasTouch: true, deviceScaleFactor: scale });
   page.on('pageerror', e => problems.push(`${label}: page error: ${e.message}`));
   page.on('console', m => {
     lines.push(m.text());
@@ -330,13 +330,15 @@ step('a flight: fly held, the gun tapped by two fingers at once', async () => {
 });
 
 step('phone and tablet screenshots', async () => {
-  for (const [label, width, height, userAgent] of [
-    ['phone', 844, 390, 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36'],
-    ['tablet', 1024, 768, 'Mozilla/5.0 (iPad; CPU OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1'],
+  for (const [label, width, height, scale, userAgent] of [
+    ['phone', 844, 390, 2, 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36'],
+    ['tablet', 1024, 768, 1, 'Mozilla/5.0 (iPad; CPU OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1'],
   ]) {
     const context = await browser.createBrowserContext();
-    const d = await openGame(context, { width, height, userAgent, label });
+    const d = await openGame(context, { width, height, userAgent, label, scale });
     await sleep(500);
+    const px = await d.page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    check(`${label}: the canvas has the screen's pixels`, px[0] === width * scale && px[1] === height * scale, px.join(' x '));
     await shot(d, `menu-${label}-${width}x${height}.png`);
     let s = await state(d.page);
     const platform = await d.page.evaluate(() => Module.ccall('skarvel_platform', 'string'));
