@@ -5,6 +5,7 @@ import { readFile, mkdir, writeFile } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
 import { join, extname, resolve, delimiter } from 'node:path';
 import { tmpdir } from 'node:os';
+import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) => {
@@ -161,6 +162,18 @@ async function shot(g, name) {
   const file = join(shots, name);
   await g.page.screenshot({ path: file });
   return file;
+}
+
+// What a phone downloads, compressed as a web server would send it.
+async function downloadSize() {
+  let total = 0;
+  const parts = [];
+  for (const f of ['index.html', 'index.js', 'index.wasm', 'index.data']) {
+    const n = gzipSync(await readFile(join(site, f)), { level: 9 }).length;
+    total += n;
+    parts.push(`${f} ${(n / 1e6).toFixed(2)}`);
+  }
+  return { total, parts };
 }
 
 const steps = [];
@@ -386,6 +399,10 @@ step('portrait asks to turn the device', async () => {
 });
 
 const started = Date.now();
+{
+  const { total, parts } = await downloadSize();
+  check('the download is at most 6 MB gzipped', total <= 6e6, `${(total / 1e6).toFixed(2)} MB: ${parts.join(', ')}`);
+}
 for (const [name, fn] of steps) {
   try {
     await fn();
