@@ -45,8 +45,12 @@ void collect(const eng::DisplayObject& o, std::vector<Thing>& out) {
     for (auto& ch : static_cast<const eng::Group&>(o).children()) collect(*ch, out);
     return;
   }
-  double sx = std::fabs(o.worldTransform().a), sy = std::fabs(o.worldTransform().d);
-  out.push_back({&o, o.screenCentre(), o.width() * sx / 2, o.height() * sy / 2});
+  const eng::Affine m = o.worldTransform();
+  double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+  double hw = o.width() * sx / 2, hh = o.height() * sy / 2;
+  // An obstacle spins: all it can cover is the circle round its corners.
+  if (startsWith(o.myName, "woodBrick")) hw = hh = std::hypot(hw, hh);
+  out.push_back({&o, o.screenCentre(), hw, hh});
 }
 
 bool hazard(const Thing& t) {
@@ -96,6 +100,122 @@ void Autopilot::tapLabel(const std::string& label) {
   }
 }
 
+void Autopilot::tap(const Seen& control) {
+  engine_.touch(eng::TouchPhase::Began, control.centre.x, control.centre.y, kTapFinger);
+  engine_.touch(eng::TouchPhase::Ended, control.centre.x, control.centre.y, kTapFinger);
+  lastTap_ = frames_;
+}
+
+void Autopilot::tour(std::vector<int> worlds, long framesPerWorld) {
+  tour_ = std::move(worlds);
+  framesPerWorld_ = framesPerWorld;
+  leg_ = 0;
+  picked_ = 0;
+  worldFrames_ = 0;
+  leaving_ = false;
+}
+
+// Reads the screen it is on by what it shows, as a player does, and takes the next step of the road.
+bool Autopilot::travel() {
+  if (tour_.empty() || frames_ - lastTap_ <= 20) return false;
+  const int want = tourWorld();
+  // Leaving a world mid-flight: pause, then the menu button, which leads to the speed screen.
+  if (leaving_) {
+    if (auto menu = find("menu_btn.png")) return tap(*menu), true;
+    if (auto pause = find("pause.png")) return tap(*pause), true;
+  }
+  if (auto over = find("menu_level_btn.png")) {
+    if (worldFrames_ < framesPerWorld_) return false;  // fly this world again
+    leaving_ = true;
+    return tap(*over), true;
+  }
+  auto next = find("next_btn.png");    // shown once something is chosen
+  auto play = find("color_play.png");  // the designer
+  auto about = find("more_btn.png");   // the jet screen
+  auto shop = find("upgrade_btn.png");
+  auto back = find("terrain_btn.png");  // the speed screen
+  auto worlds = find("terrain_1.png");
+  auto save = find("color_save.png");
+  if (!next && !play && !about && !shop && !back && !worlds && !save) return false;
+  // On the road: the leg is over once the player has left its world.
+  if (leaving_) {
+    leaving_ = false;
+    ++leg_;
+    ++legs_;
+    picked_ = 0;
+    worldFrames_ = 0;
+  }
+  if (play) return tap(*play), true;  // fly what is drawn
+  // The designer with nothing saved yet: draw a jet with the finger, a body and two wings, and save it.
+  if (save) {
+    const double strokes[][4] = {{150, 240, 650, 240}, {350, 240, 250, 140}, {350, 240, 250, 340}};
+    for (auto& st : strokes) {
+      engine_.touch(eng::TouchPhase::Began, st[0], st[1], kTapFinger);
+      for (int i = 1; i <= 10; ++i)
+        engine_.touch(eng::TouchPhase::Moved, st[0] + (st[2] - st[0]) * i / 10,
+                      st[1] + (st[3] - st[1]) * i / 10, kTapFinger);
+      engine_.touch(eng::TouchPhase::Ended, st[2], st[3], kTapFinger);
+    }
+    return tap(*save), true;
+  }
+  if (back) {
+    if (picked_ != want) return tap(*back), true;
+    // Now the slowest speed, now the next, whichever this world shows.
+    if (speedPicked_ != legs_) {
+      speedPicked_ = legs_;
+      for (const char* open : {legs_ % 2 ? "speed_2.png" : "speed_1.png",
+                               legs_ % 2 ? "speed_1.png" : "speed_2.png", "speed_3.png", "speed_4.png"})
+        if (auto speed = find(open)) return tap(*speed), true;
+      // A world that offers only locked speeds: buy one.
+      if (auto locked = find("speed_3L.png")) return tap(*locked), true;
+    }
+    if (auto buy = find("buy_btn.png")) return buying_ = true, tap(*buy), true;
+    if (next) return tap(*next), true;
+    return false;
+  }
+  if (worlds) {
+    auto tile = find("terrain_" + std::to_string(want) + ".png");
+    if (!tile) return false;
+    // The strip of worlds scrolls: drag the wanted one into the middle.
+    if (tile->centre.x > 650 || tile->centre.x < 150) {
+      double from = tile->centre.x > 650 ? 600 : 200, to = tile->centre.x > 650 ? 250 : 550;
+      double y = tile->centre.y;
+      engine_.touch(eng::TouchPhase::Began, from, y, kTapFinger);
+      for (int i = 1; i <= 4; ++i)
+        engine_.touch(eng::TouchPhase::Moved, from + (to - from) * i / 4, y, kTapFinger);
+      engine_.touch(eng::TouchPhase::Ended, to, y, kTapFinger);
+      lastTap_ = frames_;
+      return true;
+    }
+    if (picked_ != want) return picked_ = want, tap(*tile), true;
+    if (next) return tap(*next), true;
+    return false;
+  }
+  // The jet screen: the first jet, chosen afresh each time. The shop: the upgrades as they are.
+  if (about && !jetPicked_)
+    if (auto jet = find("plane_1.png")) return jetPicked_ = true, tap(*jet), true;
+  if (next && (about || shop)) return jetPicked_ = false, tap(*next), true;
+  return false;
+}
+
+// GO once the jet has come to rest at the end of its glide in, not while it still sits on the floor.
+bool Autopilot::waitedForTakeOff() {
+  std::vector<Thing> all;
+  collect(*engine_.stage, all);
+  std::optional<eng::Vec2> jet;
+  for (auto& t : all)
+    if (t.obj->myName == "jet") jet = t.c;
+  ++goSeen_;
+  if (jet && lastJetAtGo_ && std::fabs(jet->x - lastJetAtGo_->x) < 0.01 &&
+      std::fabs(jet->y - lastJetAtGo_->y) < 0.01)
+    ++stillFrames_;
+  else
+    stillFrames_ = 0;
+  lastJetAtGo_ = jet;
+  // The glide takes a second; the jet may rest on the floor for a frame or two before it starts.
+  return (goSeen_ > 65 && stillFrames_ >= 3) || goSeen_ > 150;
+}
+
 void Autopilot::tick() {
   ++frames_;
   flying_ = false;
@@ -105,29 +225,39 @@ void Autopilot::tick() {
       auto buttons = engine_.dialogs.alertJson()["buttons"];
       std::string pick = buttons.back().get<std::string>();
       for (auto& b : buttons)
-        if (startsWith(b.get<std::string>(), "No")) pick = b.get<std::string>();
+        if (startsWith(b.get<std::string>(), "No") || startsWith(b.get<std::string>(), "NO"))
+          pick = b.get<std::string>();
+      // Except the purchase it asked for itself.
+      if (buying_) pick = buttons.front().get<std::string>();
+      buying_ = false;
       tapLabel(pick);
     }
     return;
   }
-  if (auto go = find("go.png"); go && frames_ - lastTap_ > 20) {
+  if (travel()) return;
+  if (auto go = find("go.png")) {
     if (holding_) {
       if (auto flyBtn = find("flyBtn.png")) release(*flyBtn, kFlyFinger);
       holding_ = false;
     }
-    engine_.touch(eng::TouchPhase::Began, go->centre.x, go->centre.y, kTapFinger);
-    engine_.touch(eng::TouchPhase::Ended, go->centre.x, go->centre.y, kTapFinger);
-    lastTap_ = frames_;
+    if (frames_ - lastTap_ > 20 && waitedForTakeOff()) {
+      tap(*go);
+      goSeen_ = stillFrames_ = 0;
+      lastJetAtGo_.reset();
+    }
     return;
   }
   // After a crash or a finished world, fly the same world again, as a player chasing a best would.
   if (auto again = find("replay_level_btn.png"); again && frames_ - lastTap_ > 30) {
-    engine_.touch(eng::TouchPhase::Began, again->centre.x, again->centre.y, kTapFinger);
-    engine_.touch(eng::TouchPhase::Ended, again->centre.x, again->centre.y, kTapFinger);
-    lastTap_ = frames_;
+    tap(*again);
     return;
   }
   fly();
+  if (flying_) {
+    ++worldFrames_;
+    if (!tour_.empty() && worldFrames_ >= framesPerWorld_ + 600)
+      leaving_ = true;  // a long flight: leave mid-air
+  }
 }
 
 void Autopilot::fly() {

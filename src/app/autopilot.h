@@ -2,6 +2,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/geometry.h"
 
@@ -22,6 +23,14 @@ class Autopilot {
   // Looks at the screen as it is now and presses what a player would before the next frame.
   void tick();
 
+  // Plays the whole road as well: from the jet screen through the shop, the world screen and the speed
+  // screen into each of these worlds (1 to 8) in turn, for about this many frames of flight in each, and
+  // back through the world screen to the next, round and round.
+  void tour(std::vector<int> worlds, long framesPerWorld);
+  // The world the tour is heading for or flying now; 0 without a tour.
+  int tourWorld() const { return tour_.empty() ? 0 : tour_[leg_ % tour_.size()]; }
+  long legs() const { return legs_; }
+
   // Whether the last tick saw a flight in progress (the jet shown and GO not waiting).
   bool flying() const { return flying_; }
   long frames() const { return frames_; }
@@ -37,6 +46,10 @@ class Autopilot {
   void release(const Seen& control, int id);
   void fly();
   void tapLabel(const std::string& label);
+  void tap(const Seen& control);
+  // One step along the road between flights; false where there is nothing of the road to do.
+  bool travel();
+  bool waitedForTakeOff();
 
   // What has been seen of each hazard since it last came in from the right: its vertical sweep.
   struct Track {
@@ -50,6 +63,15 @@ class Autopilot {
   std::optional<double> lastJetY_, lastVy_;
   double lift_ = 0.1, fall_ = 0.08;  // units per frame per frame
   long frames_ = 0, shots_ = 0, lastShot_ = -1000, lastTap_ = -1000;
+  // The jet at rest at the end of its glide in, before GO.
+  std::optional<eng::Vec2> lastJetAtGo_;
+  long stillFrames_ = 0, goSeen_ = 0;
+  std::vector<int> tour_;
+  size_t leg_ = 0;
+  long legs_ = 0, framesPerWorld_ = 0, worldFrames_ = 0;
+  int picked_ = 0;  // the world chosen on the world screen for this leg
+  long speedPicked_ = -1;
+  bool leaving_ = false, jetPicked_ = false, buying_ = false;
 };
 
 }  // namespace skarvel

@@ -45,6 +45,7 @@ const char* phaseName(TouchPhase p) {
 }
 
 DisplayObject::~DisplayObject() {
+  --liveDisplayObjects;
   if (body_) body_->destroy();
 }
 

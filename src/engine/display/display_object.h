@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/geometry.h"
+#include "engine/display/live_count.h"
 
 namespace eng {
 
@@ -39,7 +40,7 @@ using WheelHandler = std::function<void(const WheelEvent&)>;
 // is the centre (0.5, 0.5). Rotation is in degrees, clockwise on screen; scale applies about the anchor.
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:
-  explicit DisplayObject(Kind k) : kind_(k) {}
+  explicit DisplayObject(Kind k) : kind_(k) { ++liveDisplayObjects; }
   virtual ~DisplayObject();
   DisplayObject(const DisplayObject&) = delete;
   DisplayObject& operator=(const DisplayObject&) = delete;
