@@ -1,5 +1,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +12,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
 #include "harness.h"
+#include "settings/defaults.h"
 
 namespace {
 
@@ -17,8 +20,13 @@ using skarvel::Autopilot;
 using skarvel::test::Harness;
 using Clock = std::chrono::steady_clock;
 
-nlohmann::json quietSettings() {
-  return {{"RateAppInAppStore", true}, {"soundOn", false}, {"musicOn", false}};
+// A fresh record, quiet, with the world to fly chosen: a replay goes back to the world the record names.
+nlohmann::json quietSettings(const std::string& world = "world_1") {
+  auto j = nlohmann::json::parse(skarvel::settings::defaultRecord().json().dump());
+  j["RateAppInAppStore"] = true;
+  j["soundOn"] = j["musicOn"] = false;
+  j["world"] = world;
+  return j;
 }
 
 // A flight the autopilot has taken off in, ready to be sampled.
@@ -27,19 +35,27 @@ struct LiveFlight {
   std::unique_ptr<Autopilot> pilot;
   uint64_t seed = 1;
 
+  // Until the jet has been in the air for half a second; a crash before that is flown again.
   bool start(const std::string& world) {
     pilot.reset();
-    h = std::make_unique<Harness>(
-        skarvel::test::HarnessOptions{.startScene = world, .seed = seed++, .settingsFile = quietSettings()});
+    h = std::make_unique<Harness>(skarvel::test::HarnessOptions{
+        .startScene = world, .seed = seed++, .settingsFile = quietSettings(world)});
     pilot = std::make_unique<Autopilot>(h->engine());
-    for (int i = 0; i < 600; ++i) {
+    int airborne = 0;
+    for (int i = 0; i < 6000; ++i) {
       pilot->tick();
       h->frames(1);
-      if (pilot->flying() && i > 120) return true;
+      airborne = pilot->flying() ? airborne + 1 : 0;
+      if (airborne >= 30) return true;
     }
     return false;
   }
   eng::PhysicsWorld& physics() { return h->engine().scenes.current()->physics(); }
+  // A save replaces the settings file with a new one: its inode changes.
+  ino_t settingsInode() const {
+    struct stat st {};
+    return ::stat((h->dataDir() / "myGameSettings.json").c_str(), &st) == 0 ? st.st_ino : 0;
+  }
 };
 
 double percentile(std::vector<double> v, double p) {
@@ -49,33 +65,54 @@ double percentile(std::vector<double> v, double p) {
   return v[k];
 }
 
+double maxOf(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // One frame of live flight: frame handlers, contacts and the physics step, no drawing. The autopilot's
 // own look at the screen happens outside the timed part; a crash starts a new flight, untimed, so every
-// sample is a frame of a jet in the air.
+// sample is a frame of a jet in the air. Besides wall time per frame: the thread's CPU time (what is left
+// once the machine's other work that preempts us is taken out), the share of frames that saved the
+// settings (every kill above the best and every coin saves), and the figures of the frames that did not.
 void BM_LiveFlightFrame(benchmark::State& state, const char* world) {
   LiveFlight f;
   if (!f.start(world)) {
     state.SkipWithError("the jet never took off");
     return;
   }
-  std::vector<double> us;
+  std::vector<double> us, cpuUs, noSaveUs;
   us.reserve(size_t(state.max_iterations));
-  double inStep = 0, total = 0;
-  long restarts = 0;
+  double inStep = 0, inHandlers = 0, total = 0;
+  long restarts = 0, saves = 0;
+  ino_t file = f.settingsInode();
   for (auto _ : state) {
     f.pilot->tick();
     if (!f.pilot->flying()) {
       state.SkipWithError("sampled a frame with the jet not flying");
       break;
     }
-    double before = f.physics().stepSeconds();
+    double before = f.physics().stepSeconds(), handlersBefore = f.physics().handlerSeconds();
+    double c0 = threadCpuSeconds();
     auto t0 = Clock::now();
     f.h->frames(1);
     double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    double c = threadCpuSeconds() - c0;
     inStep += f.physics().stepSeconds() - before;
+    inHandlers += f.physics().handlerSeconds() - handlersBefore;
     total += s;
     state.SetIterationTime(s);
     us.push_back(s * 1e6);
+    cpuUs.push_back(c * 1e6);
+    ino_t now = f.settingsInode();
+    if (now != file)
+      ++saves;
+    else
+      noSaveUs.push_back(s * 1e6);
+    file = now;
     f.pilot->tick();
     if (!f.pilot->flying()) {
       ++restarts;
@@ -83,12 +120,20 @@ void BM_LiveFlightFrame(benchmark::State& state, const char* world) {
         state.SkipWithError("the jet never took off again");
         break;
       }
+      file = f.settingsInode();
     }
   }
   state.counters["median_us"] = percentile(us, 0.5);
   state.counters["p99_us"] = percentile(us, 0.99);
-  state.counters["max_us"] = us.empty() ? 0 : *std::max_element(us.begin(), us.end());
-  state.counters["box2d_share"] = total > 0 ? inStep / total : 0;
+  state.counters["max_us"] = maxOf(us);
+  state.counters["p99_cpu_us"] = percentile(cpuUs, 0.99);
+  state.counters["max_cpu_us"] = maxOf(cpuUs);
+  state.counters["save_frames"] = us.empty() ? 0 : double(saves) / double(us.size());
+  state.counters["p99_nosave_us"] = percentile(noSaveUs, 0.99);
+  state.counters["max_nosave_us"] = maxOf(noSaveUs);
+  // Box2D's own work, without our contact handlers (where the saves run).
+  state.counters["box2d_share"] = total > 0 ? (inStep - inHandlers) / total : 0;
+  state.counters["handler_share"] = total > 0 ? inHandlers / total : 0;
   state.counters["flights"] = double(restarts + 1);
 }
 BENCHMARK_CAPTURE(BM_LiveFlightFrame, world_1, "world_1")->UseManualTime()->Iterations(20000);
@@ -115,13 +160,14 @@ std::unique_ptr<LiveFlight> busyFlight(const char* world) {
     f->pilot->tick();
     f->h->frames(1);
   }
-  return f;
+  f->pilot->tick();
+  return f->pilot->flying() ? std::move(f) : nullptr;
 }
 
 void BM_DrawBusyFlight(benchmark::State& state) {
   auto f = busyFlight("world_7");
   if (!f) {
-    state.SkipWithError("the jet never took off");
+    state.SkipWithError("no flight on screen to draw");
     return;
   }
   Canvas c;
@@ -133,7 +179,7 @@ BENCHMARK(BM_DrawBusyFlight)->Unit(benchmark::kMillisecond);
 void BM_ScreenshotPng(benchmark::State& state) {
   auto f = busyFlight("world_7");
   if (!f) {
-    state.SkipWithError("the jet never took off");
+    state.SkipWithError("no flight on screen to draw");
     return;
   }
   auto file = f->h->dataDir() / "bench.png";

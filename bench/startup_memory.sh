@@ -39,12 +39,20 @@ if [ -n "${WINDOW_SECONDS:-}" ]; then
     for p in $(pgrep -f -- "--data-dir $work/docs" || true); do
       [ "$(readlink "/proc/$p/exe" 2>/dev/null)" = "$bin" ] && pid=$p
     done
-    hwm=0
+    hwm=0 split="" top=""
     while [ -n "$pid" ] && [ -e "/proc/$pid/status" ]; do
       hwm=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo "$hwm")
+      # What the resident memory is made of: our own (anonymous: heap, stacks, textures in system memory)
+      # and the libraries and data files mapped in, the largest by name.
+      split=$(awk '/^Rss:/ {r=$2} /^Anonymous:/ {a=$2} END {if (r) printf "%d MiB anonymous, %d MiB file-backed", a/1024, (r-a)/1024}' \
+        "/proc/$pid/smaps_rollup" 2>/dev/null || echo "$split")
+      top=$(awk '/^[0-9a-f]+-[0-9a-f]+ / {f=$6} /^Rss:/ {if (f ~ /^\//) rss[f]+=$2}
+                 END {for (f in rss) print rss[f], f}' "/proc/$pid/smaps" 2>/dev/null |
+        sort -rn | head -4 | awk '{n=split($2, p, "/"); printf "%s%s %.0f MB", (NR>1?", ":""), p[n], $1/1000}' || echo "$top")
       sleep 1
     done
     wait || true
     echo "peak resident memory, ${WINDOW_SECONDS} s of autopilot flight in a window ($driver renderer): $((hwm / 1024)) MiB"
+    echo "  of it near the end: $split; largest files: $top"
   done
 fi

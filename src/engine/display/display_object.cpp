@@ -138,10 +138,11 @@ void Group::bounds(double& x0, double& y0, double& x1, double& y1) const {
   x0 = y0 = 1e300;
   x1 = y1 = -1e300;
   for (auto& c : children_) {
+    // A child group's size walks its own children: once each.
     Vec2 o = c->boxOrigin();
+    double w = c->width(), h = c->height();
     Affine m = c->localTransform();
-    for (Vec2 p : {Vec2{o.x, o.y}, Vec2{o.x + c->width(), o.y}, Vec2{o.x, o.y + c->height()},
-                   Vec2{o.x + c->width(), o.y + c->height()}}) {
+    for (Vec2 p : {Vec2{o.x, o.y}, Vec2{o.x + w, o.y}, Vec2{o.x, o.y + h}, Vec2{o.x + w, o.y + h}}) {
       Vec2 q = m.apply(p);
       x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
     }

@@ -26,10 +26,18 @@ void removeHandle(std::vector<L>& v, const L& l) {
 // a pre-solve handler disables still reports that it began. The crash rule relies on that order.
 class ContactRelay : public b2ContactListener {
  public:
-  void BeginContact(b2Contact* c) override { collision(c, CollisionPhase::Began); }
-  void EndContact(b2Contact* c) override { collision(c, CollisionPhase::Ended); }
+  explicit ContactRelay(double& seconds) : seconds_(seconds) {}
+  void BeginContact(b2Contact* c) override {
+    Timed t(seconds_);
+    collision(c, CollisionPhase::Began);
+  }
+  void EndContact(b2Contact* c) override {
+    Timed t(seconds_);
+    collision(c, CollisionPhase::Ended);
+  }
 
   void PreSolve(b2Contact* c, const b2Manifold*) override {
+    Timed t(seconds_);
     Body* a = bodyOf(c->GetFixtureA());
     Body* b = bodyOf(c->GetFixtureB());
     Contact contact;
@@ -46,6 +54,15 @@ class ContactRelay : public b2ContactListener {
   }
 
  private:
+  // Adds the time until the end of the scope: what the game's handlers cost inside a step.
+  struct Timed {
+    explicit Timed(double& s) : sum(s), t0(std::chrono::steady_clock::now()) {}
+    ~Timed() { sum += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); }
+    double& sum;
+    std::chrono::steady_clock::time_point t0;
+  };
+  double& seconds_;
+
   void collision(b2Contact* c, CollisionPhase phase) {
     Body* a = bodyOf(c->GetFixtureA());
     Body* b = bodyOf(c->GetFixtureB());
@@ -65,7 +82,7 @@ class ContactRelay : public b2ContactListener {
 
 PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(b2Vec2(0, float(kGravity)))),
-      relay_(std::make_unique<ContactRelay>()) {
+      relay_(std::make_unique<ContactRelay>(handlerSeconds_)) {
   world_->SetContactListener(relay_.get());
   // Static bodies are moved by hand every frame; a sleeping body would miss those contacts.
   world_->SetAllowSleeping(false);

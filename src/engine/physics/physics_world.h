@@ -112,6 +112,8 @@ class PhysicsWorld {
   size_t bodyCount() const { return bodies_.size(); }
   // Wall time spent inside Box2D's own step so far, contact handlers included (for profiling).
   double stepSeconds() const { return stepSeconds_; }
+  // The part of it spent in our own contact handlers (for profiling).
+  double handlerSeconds() const { return handlerSeconds_; }
 
  private:
   friend class Body;
@@ -124,7 +126,7 @@ class PhysicsWorld {
   std::vector<std::unique_ptr<Body>> bodies_;
   std::vector<std::function<void()>> deferred_;
   std::vector<std::function<void()>> afterStep_;
-  double stepSeconds_ = 0;
+  double stepSeconds_ = 0, handlerSeconds_ = 0;
 };
 
 }  // namespace eng

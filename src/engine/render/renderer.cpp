@@ -177,8 +177,10 @@ void Renderer::drawNode(const DisplayObject& o, const Affine& parent, double alp
   if (!o.isVisible() || o.alpha() <= 0) return;
   Affine m = parent * o.localTransform();
   double a = alpha * o.alpha();
-  Vec2 org = o.boxOrigin();
-  double w = o.width(), h = o.height();
+  // A group's size is the bounds of all it holds: costly to work out, and drawing never needs it.
+  const bool group = o.kind() == Kind::Group;
+  Vec2 org = group ? Vec2{} : o.boxOrigin();
+  double w = group ? 0 : o.width(), h = group ? 0 : o.height();
   switch (o.kind()) {
     case Kind::Group: {
       auto& g = static_cast<const Group&>(o);
