@@ -9,6 +9,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/console.h"
 #include "engine/widgets/button.h"
+#include "settings/checked.h"
 #include "worlds/designer/layout.h"
 #include "worlds/designer/palette.h"
 
@@ -18,10 +19,7 @@ namespace {
 
 constexpr const char* kCanvasKeys[3] = {"Color_C_R", "Color_C_G", "Color_C_B"};
 
-int colourPart(const settings::Record& rec, const char* key) {
-  double v = rec.numberOr(key, 255);
-  return int(std::clamp(std::lround(v), 0L, 255L));
-}
+int colourPart(const settings::Record& rec, const char* key) { return settings::readInt(rec, key); }
 
 // One visit of the designer. Handlers point back into it; it lives exactly as long as the scene.
 class Designer {
