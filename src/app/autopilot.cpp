@@ -263,6 +263,10 @@ void Autopilot::tick() {
 void Autopilot::fly() {
   std::vector<Thing> all;
   collect(*engine_.stage, all);
+  // Forget what is no longer shown, or every replay would add its UFOs to the tracks for good.
+  std::erase_if(tracks_, [&](const auto& kv) {
+    return std::none_of(all.begin(), all.end(), [&](const Thing& t) { return t.obj == kv.first; });
+  });
   const Thing* jet = nullptr;
   for (auto& t : all)
     if (t.obj->myName == "jet") jet = &t;

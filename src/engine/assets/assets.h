@@ -33,6 +33,8 @@ class Assets {
   // Takes pixels (ARGB8888) checked elsewhere as the picture of that name, in place of any cached one.
   void adopt(const std::string& file, SurfacePtr pixels);
   // Counts the times a file was forgotten or adopted, so a renderer knows its texture of it is stale.
+  // Pictures and fonts held in the cache.
+  size_t cachedCount() const { return surfaces_.size() + fonts_.size(); }
   uint64_t revision(const std::string& file) const {
     auto it = revisions_.find(file);
     return it == revisions_.end() ? 0 : it->second;

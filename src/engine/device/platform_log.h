@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -6,6 +7,17 @@
 #include <vector>
 
 namespace eng {
+
+// A long session keeps only the latest entries of each list: the log is for reading back what happened
+// lately, not a record of the whole run.
+inline constexpr size_t kPlatformLogTail = 256;
+
+// Drops the oldest entries once a list holds twice the tail, so trimming costs nothing per entry.
+template <class List>
+void keepTail(List& list, size_t tail = kPlatformLogTail) {
+  if (list.size() <= 2 * tail) return;
+  list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(list.size() - tail));
+}
 
 // What the game asked of the platform, in order, so scripts and tests can read it back.
 struct PlatformLog {
@@ -24,6 +36,21 @@ struct PlatformLog {
   nlohmann::json channel(const std::string& name) const {
     auto it = channels_.find(name);
     return it == channels_.end() ? nlohmann::json::array() : it->second();
+  }
+
+  // Called once a frame by the engine; channels trim their own lists as they add to them.
+  void trim() {
+    keepTail(urls);
+    keepTail(effects);
+    keepTail(music);
+    keepTail(popups);
+    keepTail(captures);
+  }
+  // Entries held in all lists and channels.
+  size_t entries() const {
+    size_t n = urls.size() + effects.size() + music.size() + popups.size() + captures.size();
+    for (auto& [name, read] : channels_) n += read().size();
+    return n;
   }
 
   nlohmann::json toJson() const {

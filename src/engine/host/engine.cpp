@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/assets/assets.h"
 #include "engine/assets/png_write.h"
 #include "engine/assets/sdl_ptr.h"
 #include "engine/core/log.h"
 #include "engine/host/recorder.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
 
 extern char** environ;
@@ -106,6 +108,22 @@ void Engine::frame() {
   if (auto* s = scenes.current())
     if (auto* w = s->physicsIfAny()) w->step(1.0 / kFramesPerSecond);
   scenes.applyPending();
+  log.trim();
+}
+
+LiveCounts Engine::liveCounts() {
+  LiveCounts c;
+  c.displayObjects = liveDisplayObjects;
+  c.bodies = Body::liveCount();
+  c.pictures = Assets::instance().cachedCount();
+  if (offscreen_) c.textures = offscreen_->r->textureCount();
+  if (SceneContext* s = scenes.current()) {
+    c.timers = s->timers.size();
+    c.tweens = s->tweens.size();
+    c.frameHandlers = s->frames.size();
+  }
+  c.logEntries = log.entries();
+  return c;
 }
 
 void Engine::record(const std::string& scriptLine) {

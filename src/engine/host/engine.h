@@ -61,6 +61,17 @@ std::unique_ptr<Backend> makeWindowBackend(const EngineOptions& opts);
 std::string realPlatformName();
 std::string realModelName();
 
+// What scenes make and must give back when they go; a test compares these before and after.
+struct LiveCounts {
+  long displayObjects = 0;
+  long bodies = 0;
+  size_t pictures = 0;                               // cached pictures and fonts
+  size_t textures = 0;                               // of the off-screen renderer
+  size_t timers = 0, tweens = 0, frameHandlers = 0;  // of the showing scene
+  size_t logEntries = 0;
+  bool operator==(const LiveCounts&) const = default;
+};
+
 class Engine {
  public:
   Engine(EngineOptions opts, std::unique_ptr<Backend> backend);
@@ -82,6 +93,7 @@ class Engine {
 
   // One simulation frame: later callbacks, timers, tweens and sprites, frame handlers, physics.
   void frame();
+  LiveCounts liveCounts();
   // Runs a handler from outside any scene loop, then applies a scene change it asked for.
   void runHandler(const std::function<void()>& fn);
   // Runs fn at the start of the next frame (outside services answer this way).

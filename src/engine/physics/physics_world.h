@@ -78,7 +78,17 @@ class Body {
  private:
   friend class PhysicsWorld;
   friend class ContactRelay;
-  Body(PhysicsWorld* w, DisplayObject* o) : world_(w), object_(o) {}
+  Body(PhysicsWorld* w, DisplayObject* o) : world_(w), object_(o) { ++live_; }
+  static inline long live_ = 0;
+
+ public:
+  ~Body() { --live_; }
+  Body(const Body&) = delete;
+  Body& operator=(const Body&) = delete;
+  // Bodies alive in the process, in every world.
+  static long liveCount() { return live_; }
+
+ private:
   void applyTransformNow();
   PhysicsWorld* world_;
   DisplayObject* object_;

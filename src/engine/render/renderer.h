@@ -24,6 +24,8 @@ class Renderer {
   void forget(const std::string& file);
   // Text textures not drawn since the last call are freed.
   void trimText();
+  // Textures held, of pictures and of text.
+  size_t textureCount() const { return textures_.size() + texts_.size(); }
   // Target pixels per content unit: text is rasterised at that size, so it stays sharp when scaled up.
   void setPixelScale(double s) { pixelScale_ = s > 0 ? s : 1; }
 

@@ -26,12 +26,14 @@ HouseAds::~HouseAds() { engine_.log.removeChannel(kBannerChannel); }
 
 void HouseAds::init(std::string_view adUnitId, AdListener) {
   calls_.push_back({{"action", "init"}, {"provider", "admob"}, {"adUnitId", std::string(adUnitId)}});
+  eng::keepTail(calls_);  // the log keeps only the latest calls
 }
 
 void HouseAds::setCurrentProvider(AdProvider p) { current_ = p; }
 
 void HouseAds::showBanner(double x, double y) {
   calls_.push_back({{"action", "show"}, {"provider", providerName(current_)}, {"x", x}, {"y", y}});
+  eng::keepTail(calls_);  // the log keeps only the latest calls
   if (banner_) banner_->removeSelf();
   banner_ = eng::newGroup();
   banner_->name = "banner";
@@ -50,6 +52,7 @@ void HouseAds::showBanner(double x, double y) {
 
 void HouseAds::hide() {
   calls_.push_back({{"action", "hide"}, {"provider", providerName(current_)}});
+  eng::keepTail(calls_);  // the log keeps only the latest calls
   if (current_ == AdProvider::AdMob && banner_) {
     banner_->removeSelf();
     banner_.reset();

@@ -22,6 +22,7 @@ LocalLeaderboard::~LocalLeaderboard() { engine_.log.removeChannel(kLeaderboardCh
 
 void LocalLeaderboard::init(std::string_view service, ServiceCallback onInit) {
   calls_.push_back({{"call", "init"}, {"service", std::string(service)}});
+  eng::keepTail(calls_);  // the log keeps only the latest calls
   engine_.later([onInit] {
     if (onInit) onInit({});
   });
@@ -29,6 +30,7 @@ void LocalLeaderboard::init(std::string_view service, ServiceCallback onInit) {
 
 void LocalLeaderboard::login(bool userInitiated, ServiceCallback onLogin) {
   calls_.push_back({{"call", "login"}, {"userInitiated", userInitiated}});
+  eng::keepTail(calls_);  // the log keeps only the latest calls
   engine_.later([onLogin] {
     if (onLogin) onLogin({});
   });
@@ -71,6 +73,7 @@ void LocalLeaderboard::store(const std::map<std::string, double>& scores) const 
 
 void LocalLeaderboard::setHighScore(std::string_view leaderboardId, double value, ServiceCallback onPosted) {
   calls_.push_back({{"call", "setHighScore"}, {"leaderboard", std::string(leaderboardId)}, {"value", value}});
+  eng::keepTail(calls_);  // the log keeps only the latest calls
   lastBoard_ = std::string(leaderboardId);
   auto scores = load();
   // A high score only ever rises, as on the real services.
@@ -86,6 +89,7 @@ void LocalLeaderboard::setHighScore(std::string_view leaderboardId, double value
 void LocalLeaderboard::showLeaderboards(LeaderboardScope scope) {
   calls_.push_back(
       {{"call", "showLeaderboards"}, {"scope", scope == LeaderboardScope::AllTime ? "alltime" : "default"}});
+  eng::keepTail(calls_);  // the log keeps only the latest calls
   auto scores = load();
   std::ostringstream msg;
   if (scores.count(lastBoard_))
