@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/autopilot.h"
+#include "engine/display/fingerprint.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
 #include "harness.h"
@@ -199,9 +200,29 @@ void BM_BuildScene(benchmark::State& state, const char* scene) {
       break;
     }
   }
+  // What each build made, so a scene that builds next to nothing shows it.
+  long objects = 0;
+  if (auto* s = e.scenes.current())
+    eng::forEachObject(*s->view, [&objects](eng::DisplayObject&) { ++objects; });
+  state.counters["objects"] = double(objects);
 }
 BENCHMARK_CAPTURE(BM_BuildScene, menu, "menu")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BuildScene, world_7, "world_7")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BuildScene, custom_design, "custom_design")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// What an idle window pays each frame to learn that nothing changed: a fingerprint of the shown tree.
+void BM_IdleFingerprint(benchmark::State& state, const char* scene) {
+  Harness h({.startScene = scene, .seed = 1, .settingsFile = quietSettings()});
+  h.frames(120);
+  long objects = 0;
+  eng::forEachObject(*h.engine().stage, [&objects](eng::DisplayObject&) { ++objects; });
+  for (auto _ : state) benchmark::DoNotOptimize(eng::fingerprint(*h.engine().stage));
+  state.counters["objects"] = double(objects);
+}
+BENCHMARK_CAPTURE(BM_IdleFingerprint, menu, "menu")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -22,6 +22,8 @@ constexpr int kTapFinger = 13;
 constexpr double kTop = 110, kBottom = 360, kCruise = 250;
 // How far ahead hazards matter, and the room kept around them.
 constexpr double kLookAhead = 300, kClearance = 34, kPickupReach = 520;
+// A hazard this near is one to get out of the way of now: a climb of a hundred units takes 40 frames.
+constexpr double kEscapeAhead = 260;
 
 const std::string& fileOf(const eng::DisplayObject& o) {
   static const std::string none;
@@ -294,6 +296,7 @@ void Autopilot::fly() {
   // the jet's half height and a margin, over its width widened by the jet's.
   struct Band {
     double left, right, top, bottom;
+    bool obstacle;
   };
   std::vector<Band> bands;
   bool ufoInLine = false;
@@ -317,9 +320,11 @@ void Autopilot::fly() {
       double ahead = t.c.y + dy * eta;
       lo = std::min(lo, ahead), hi = std::max(hi, ahead);
     }
-    double pad = jet->halfH + kClearance;
+    // An obstacle's circle already covers every turn it can take: a little room round it is enough.
+    bool obstacle = startsWith(t.obj->myName, "woodBrick");
+    double pad = jet->halfH + (obstacle ? 10 : kClearance);
     bands.push_back(
-        {left - jet->halfW - 10, right + jet->halfW + 10, lo - t.halfH - pad, hi + t.halfH + pad});
+        {left - jet->halfW - 10, right + jet->halfW + 10, lo - t.halfH - pad, hi + t.halfH + pad, obstacle});
     // A rocket crosses the gap in a couple of dozen frames: fire when the UFO will be level by then.
     if (startsWith(fileOf(*t.obj), "ufo") && left > x && left < x + 330) {
       double when = (left - x) / 12;
@@ -353,7 +358,7 @@ void Autopilot::fly() {
   // Never cross a band that is about to reach the jet: wait on this side of it, or leave it by the
   // nearer edge when the jet is already inside.
   for (auto& b : bands) {
-    if (b.right < x - jet->halfW || b.left > x + 150) continue;
+    if (b.right < x - jet->halfW || b.left > x + (b.obstacle ? kEscapeAhead : 150)) continue;
     if (y > b.top && y < b.bottom) {
       // Out by the edge the jet reaches sooner: climbing pulls harder than falling does.
       double tUp = std::sqrt(2 * (y - b.top) / lift_), tDown = std::sqrt(2 * (b.bottom - y) / fall_);

@@ -29,6 +29,9 @@ class WindowBackend : public Backend {
       return;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Otherwise a software renderer makes SDL open a trial OpenGL context to choose how to show its
+    // picture, which maps the whole GL driver (90 MB of Mesa and LLVM here) for nothing.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     // Hidden until the stored place is known (the documents directory comes with the engine).
     window_.reset(SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    int(kContentWidth), int(kContentHeight),
