@@ -6,31 +6,27 @@
 #include <string>
 
 #include "app/autopilot.h"
-#include "engine/display/live_count.h"
 #include "harness.h"
 #include "settings/defaults.h"
 
 namespace skarvel {
 namespace {
 
+// The engine's live counts that a scene gives back when it goes (pictures stay cached, so not those).
 struct Counts {
-  long objects = 0, bodies = 0, timers = 0, tweens = 0;
+  long objects = 0, bodies = 0;
+  size_t timers = 0, tweens = 0, handlers = 0;
   bool operator==(const Counts&) const = default;
 };
 
 Counts countsNow(test::Harness& h) {
-  Counts c{.objects = eng::liveDisplayObjects};
-  if (auto* s = h.engine().scenes.current()) {
-    c.timers = long(s->timers.size());
-    c.tweens = long(s->tweens.size());
-    if (auto* w = s->physicsIfAny()) c.bodies = long(w->bodyCount());
-  }
-  return c;
+  eng::LiveCounts c = h.engine().liveCounts();
+  return {c.displayObjects, c.bodies, c.timers, c.tweens, c.frameHandlers};
 }
 
 std::ostream& operator<<(std::ostream& o, const Counts& c) {
   return o << c.objects << " objects, " << c.bodies << " bodies, " << c.timers << " timers, " << c.tweens
-           << " tweens";
+           << " tweens, " << c.handlers << " frame handlers";
 }
 
 // The autopilot plays the whole road again and again: the jet screen, the shop, the world screen, the
@@ -73,7 +69,8 @@ TEST(Soak, EveryWorldAndTheRoadBetweenLeaveNothingBehind) {
     flying = pilot.flying();
     if (scene.rfind("world_", 0) == 0)
       peak = {std::max(peak.objects, c.objects), std::max(peak.bodies, c.bodies),
-              std::max(peak.timers, c.timers), std::max(peak.tweens, c.tweens)};
+              std::max(peak.timers, c.timers), std::max(peak.tweens, c.tweens),
+              std::max(peak.handlers, c.handlers)};
     // Compared a few frames after the world screen is built, before the autopilot's first tap on it.
     if (scene == "terrain" && last != "terrain") {
       h.frames(2);
