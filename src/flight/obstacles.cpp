@@ -19,26 +19,26 @@ void makeObstacles(FlightScene& s) {
   auto& items = s.obstacles.items;
   items.clear();
   items.reserve(s.entry->obstacles.size());
-  for (const ObstacleSpec& spec : s.entry->obstacles) {
+  for (const ObstacleRow& row : s.entry->obstacles) {
     Obstacle& o = items.emplace_back();
-    o.spec = &spec;
-    o.image = eng::newImage(spec.image);
+    o.row = &row;
+    o.image = eng::newImage(row.image);
     // Placed by the top-left corner; from here on it moves and turns about its centre.
-    o.image->setPosition(spec.startLeft + o.image->width() / 2, spec.startTop + o.image->height() / 2);
-    o.image->myName = spec.tag;
+    o.image->setPosition(row.startLeft + o.image->width() / 2, row.startTop + o.image->height() / 2);
+    o.image->myName = row.tag;
     s.ctx->physics().addBody(
         *o.image,
-        {.type = eng::BodyType::Static, .density = 1, .bounce = 0.1, .friction = 2, .radius = spec.radius});
+        {.type = eng::BodyType::Static, .density = 1, .bounce = 0.1, .friction = 2, .radius = row.radius});
     o.filter = eng::makePreSolve([](const eng::PreSolveEvent& e) {
       if (e.other->myName == "fireBall") e.contact->setEnabled(false);
     });
     o.image->body()->addPreSolve(o.filter);
-    if (spec.waves) startWave(o, o.image->y());
+    if (row.waves) startWave(o, o.image->y());
   }
   // Steps are made once the vector no longer moves: they point at their obstacle.
   for (Obstacle& o : items) {
     Obstacle* op = &o;
-    o.step = eng::makeFrameHandler(o.spec->tag, [op] { stepObstacle(*op); });
+    o.step = eng::makeFrameHandler(o.row->tag, [op] { stepObstacle(*op); });
   }
 }
 
@@ -47,18 +47,18 @@ void attachObstacleCrash(FlightScene& s) {
 }
 
 void stepObstacle(Obstacle& o) {
-  const ObstacleSpec& spec = *o.spec;
+  const ObstacleRow& row = *o.row;
   eng::Image& img = *o.image;
   if (img.x() < -50) {
-    int y = eng::randomRange(spec.reentryY.lo, spec.reentryY.hi);
-    img.setPosition(spec.reentryX, y);
-    if (spec.waves) startWave(o, y);
+    int y = eng::randomRange(row.reentryY.lo, row.reentryY.hi);
+    img.setPosition(row.reentryX, y);
+    if (row.waves) startWave(o, y);
     return;
   }
-  img.setX(img.x() - spec.step);
-  int spin = spec.spin.lo == spec.spin.hi ? spec.spin.lo : eng::randomRange(spec.spin.lo, spec.spin.hi);
-  img.setRotation(img.rotation() + spec.spinSign * spin);
-  if (spec.waves) {
+  img.setX(img.x() - row.step);
+  int spin = row.spin.lo == row.spin.hi ? row.spin.lo : eng::randomRange(row.spin.lo, row.spin.hi);
+  img.setRotation(img.rotation() + row.spinSign * spin);
+  if (row.waves) {
     o.phase += 0.1;
     img.setY(o.amplitude * std::sin(o.phase) + o.baseY);
   }

@@ -13,7 +13,7 @@ struct FlightScene;
 
 // One moving obstacle: a picture with a static body that crashes the jet and lets rockets through.
 struct Obstacle {
-  const ObstacleSpec* spec = nullptr;
+  const ObstacleRow* row = nullptr;
   std::shared_ptr<eng::Image> image;
   // Waving obstacles only: the height it waves about, half the wave's height and where on the wave it is.
   double baseY = 0;

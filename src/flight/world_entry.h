@@ -11,7 +11,7 @@ struct IntRange {
 };
 
 // One moving obstacle: a picture with a static body, tagged for the jet's filter, that crashes the jet.
-struct ObstacleSpec {
+struct ObstacleRow {
   std::string tag;  // its body's myName
   std::string image;
   double radius = 0;                   // a circle of this radius; 0 for the picture's rectangle
@@ -60,7 +60,7 @@ struct WorldEntry {
   double bigCoinStartX = 700, bigCoinStartY = 300;
 
   // None, or the first and second obstacle; the first lies below the second.
-  std::vector<ObstacleSpec> obstacles;
+  std::vector<ObstacleRow> obstacles;
   ObstacleLayer obstacleLayer = ObstacleLayer::UnderJet;
 
   // The chosen jet's sheet, or the picture drawn in the designer.

@@ -9,7 +9,7 @@ namespace skarvel::worlds {
 
 using flight::IntRange;
 using flight::ObstacleLayer;
-using flight::ObstacleSpec;
+using flight::ObstacleRow;
 using flight::WorldEntry;
 
 namespace {
@@ -32,8 +32,8 @@ WorldEntry named(int n, const char* highScoreKey, int bonus, const std::string& 
   return w;
 }
 
-ObstacleSpec brick(const char* tag, const char* image, double left, double top, double step, int spin,
-                   double reentryX, IntRange reentryY, bool waves = false) {
+ObstacleRow brick(const char* tag, const char* image, double left, double top, double step, int spin,
+                  double reentryX, IntRange reentryY, bool waves = false) {
   return {.tag = tag,
           .image = image,
           .startLeft = left,
@@ -47,7 +47,7 @@ ObstacleSpec brick(const char* tag, const char* image, double left, double top, 
 }
 
 // Asteroids spin by a fresh 1 to 10 degrees every frame, the first one way and the second the other.
-ObstacleSpec asteroid(const char* tag, double left, double top, int spinSign, bool waves) {
+ObstacleRow asteroid(const char* tag, double left, double top, int spinSign, bool waves) {
   return {.tag = tag,
           .image = "asteroid.png",
           .radius = 30,
