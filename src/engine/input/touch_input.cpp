@@ -30,8 +30,25 @@ void TouchInput::setFocus(DisplayObject* obj, int id) {
     focus_.erase(id);
 }
 
+void TouchInput::sceneChanged() {
+  for (auto& [id, at] : start_) stale_.insert(id);
+  focus_.clear();
+  active_.reset();
+}
+
 void TouchInput::dispatch(Group& root, TouchPhase phase, double x, double y, int id,
                           const std::function<bool()>& stop) {
+  bool last = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+  if (phase == TouchPhase::Began) {
+    stale_.erase(id);
+  } else if (stale_.count(id)) {
+    if (last) {
+      stale_.erase(id);
+      runEndWatches(phase, x, y, id, start_.count(id) ? start_[id] : Vec2{x, y});
+      start_.erase(id);
+    }
+    return;
+  }
   if (!multitouch_) {
     if (phase == TouchPhase::Began) {
       if (active_ && *active_ != id) return;
@@ -47,7 +64,6 @@ void TouchInput::dispatch(Group& root, TouchPhase phase, double x, double y, int
     start_[id] = {x, y};
   }
   Vec2 st = start_.count(id) ? start_[id] : Vec2{x, y};
-  bool last = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
 
   std::vector<std::shared_ptr<DisplayObject>> targets;
   if (auto it = focus_.find(id); it != focus_.end()) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "engine/display/display_object.h"
@@ -17,6 +18,10 @@ class TouchInput {
   bool multitouch() const { return multitouch_; }
   void setFocus(DisplayObject* obj, int id = 1);
   void clearFocus() { focus_.clear(); }
+  // The touches under way belong to the screen that has gone: the rest of each (moves, its end) reaches
+  // no object, so a control that changes scene at the touch-down does not press what the next screen
+  // has under the finger.
+  void sceneChanged();
 
   // stop() is asked before each delivery so that a scene change can cut the rest short.
   void dispatch(Group& root, TouchPhase phase, double x, double y, int id,
@@ -35,6 +40,7 @@ class TouchInput {
  private:
   bool multitouch_ = false;
   std::optional<int> active_;  // the one touch delivered while multitouch is off
+  std::set<int> stale_;        // touches that began before the last scene change
   std::map<int, std::weak_ptr<DisplayObject>> focus_;
   std::map<int, Vec2> start_;
   struct EndWatch {

@@ -69,7 +69,7 @@ bool SceneManager::applyPending() {
   auto old = std::move(current_);
   current_ = std::move(next);
   currentName_ = name;
-  engine_.input.clearFocus();
+  engine_.input.sceneChanged();
   old.reset();
   layer->insert(current_->view);
   return true;
