@@ -9,6 +9,7 @@
 #include <map>
 
 #include "engine/core/log.h"
+#include "engine/host/content_fit.h"
 #include "engine/input/bindings.h"
 #include "engine/render/renderer.h"
 
@@ -97,35 +98,9 @@ class BrowserBackend : public Backend {
     return false;
   }
 
-  // Stretch fills the canvas; letterbox keeps the 800 x 480 shape with bars.
-  SDL_FRect contentRect(int w, int h) const {
-    if (!letterbox_) return {0, 0, float(w), float(h)};
-    float s = std::min(w / float(kContentWidth), h / float(kContentHeight));
-    float cw = float(kContentWidth) * s, ch = float(kContentHeight) * s;
-    return {(w - cw) / 2, (h - ch) / 2, cw, ch};
-  }
-  Vec2 outputPixelsPerUnit() const override {
-    int w = 0, h = 0;
-    if (!sdl_ || SDL_GetRendererOutputSize(sdl_, &w, &h) != 0) return {1, 1};
-    SDL_FRect r = contentRect(w, h);
-    if (r.w <= 0 || r.h <= 0) return {1, 1};
-    return {r.w / kContentWidth, r.h / kContentHeight};
-  }
+  Vec2 outputPixelsPerUnit() const override { return pixelsPerUnit(sdl_, letterbox_); }
   bool toContent(double wx, double wy, double& x, double& y) const {
-    int w, h;
-    SDL_GetWindowSize(window_, &w, &h);
-    SDL_FRect r = contentRect(w, h);
-    if (r.w <= 0 || r.h <= 0) return false;
-    x = (wx - r.x) * kContentWidth / r.w;
-    y = (wy - r.y) * kContentHeight / r.h;
-    return true;
-  }
-  // The mouse is touch 1; every finger gets its own id from 2 up for as long as it is down.
-  int fingerId(SDL_FingerID f) {
-    if (auto it = fingers_.find(f); it != fingers_.end()) return it->second;
-    int id = 2;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [&](auto& kv) { return kv.second == id; })) ++id;
-    return fingers_[f] = id;
+    return windowToContent(window_, letterbox_, wx, wy, x, y);
   }
 
   bool pump(Engine& e) override {
@@ -168,15 +143,15 @@ class BrowserBackend : public Backend {
         case SDL_FINGERUP: {
           int w, h;
           SDL_GetWindowSize(window_, &w, &h);
-          bool known = fingers_.count(ev.tfinger.fingerId) != 0;
+          bool known = fingers_.known(ev.tfinger.fingerId);
           if (ev.type != SDL_FINGERDOWN && !known) break;
           if (!toContent(ev.tfinger.x * w, ev.tfinger.y * h, x, y)) break;
-          int id = fingerId(ev.tfinger.fingerId);
+          int id = fingers_.idFor(ev.tfinger.fingerId);
           TouchPhase p = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
                          : ev.type == SDL_FINGERUP ? TouchPhase::Ended
                                                    : TouchPhase::Moved;
           e.touch(p, x, y, id);
-          if (p == TouchPhase::Ended) fingers_.erase(ev.tfinger.fingerId);
+          if (p == TouchPhase::Ended) fingers_.release(ev.tfinger.fingerId);
           break;
         }
         default:
@@ -188,20 +163,7 @@ class BrowserBackend : public Backend {
 
   void present(Engine& e) override {
     // Drawn straight at the canvas's pixel size (CSS size times the pixel ratio), so text stays sharp.
-    int w, h;
-    SDL_GetRendererOutputSize(sdl_, &w, &h);
-    SDL_FRect dst = contentRect(w, h);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_RenderClear(sdl_);
-    double sx = dst.w / kContentWidth, sy = dst.h / kContentHeight;
-    SDL_Rect clip{int(std::lround(dst.x)), int(std::lround(dst.y)), int(std::lround(dst.w)),
-                  int(std::lround(dst.h))};
-    SDL_RenderSetClipRect(sdl_, &clip);  // nothing spills into the letterbox bands
-    renderer_->setPixelScale(std::max(sx, sy));
-    renderer_->draw(*e.stage, Affine{sx, 0, 0, sy, dst.x, dst.y});
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    renderer_->trimText();
+    drawAtPixelSize(sdl_, *renderer_, *e.stage, letterbox_);
     SDL_RenderPresent(sdl_);
   }
 
@@ -210,7 +172,7 @@ class BrowserBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
-  std::map<SDL_FingerID, int> fingers_;
+  FingerIds fingers_;
   bool mouseDown_ = false;
 };
 

@@ -230,17 +230,10 @@ bool ScriptPlayer::beforeFrame(Engine& e) {
         wait_ = uint64_t(l.frames);
         break;
       case ScriptOp::Touch:
-        e.touch(l.phase, l.x, l.y, l.id);
-        break;
       case ScriptOp::Tap:
-        e.touch(TouchPhase::Began, l.x, l.y, 1);
-        e.touch(TouchPhase::Ended, l.x, l.y, 1);
-        break;
       case ScriptOp::Wheel:
-        e.wheel(l.x, l.y, l.dx, l.dy);
-        break;
       case ScriptOp::Key:
-        e.key(l.text, l.down);
+        deliverInput(e, l);
         break;
       case ScriptOp::Alert:
         e.dialogs.answerAlert(l.id);

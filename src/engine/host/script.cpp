@@ -71,6 +71,26 @@ nlohmann::json dumpState(Engine& e, const nlohmann::json& settings) {
           {"platform", e.log.toJson()}};
 }
 
+void deliverInput(Engine& e, const ScriptLine& l) {
+  switch (l.op) {
+    case ScriptOp::Touch:
+      e.touch(l.phase, l.x, l.y, l.id);
+      break;
+    case ScriptOp::Tap:
+      e.touch(TouchPhase::Began, l.x, l.y, 1);
+      e.touch(TouchPhase::Ended, l.x, l.y, 1);
+      break;
+    case ScriptOp::Wheel:
+      e.wheel(l.x, l.y, l.dx, l.dy);
+      break;
+    case ScriptOp::Key:
+      e.key(l.text, l.down);
+      break;
+    default:
+      break;
+  }
+}
+
 int runScript(Engine& e, const std::filesystem::path& script,
               const std::function<nlohmann::json()>& settings) {
   // A directory opens as a stream that reads nothing, so it would pass for an empty script; a pipe is fine.
@@ -101,19 +121,12 @@ int runScript(Engine& e, const std::filesystem::path& script,
         for (long i = 0; i < l.frames; ++i) e.frame();
         break;
       case ScriptOp::Touch:
-        e.touch(l.phase, l.x, l.y, l.id);
-        break;
       case ScriptOp::Tap:
-        e.touch(TouchPhase::Began, l.x, l.y, 1);
-        e.touch(TouchPhase::Ended, l.x, l.y, 1);
-        break;
       case ScriptOp::Wheel:
-        e.wheel(l.x, l.y, l.dx, l.dy);
-        break;
-      // Desktop input; a recording carries the answers to alerts and the composer too.
       case ScriptOp::Key:
-        e.key(l.text, l.down);
+        deliverInput(e, l);
         break;
+      // A recording carries the answers to alerts and the composer too.
       case ScriptOp::AlertDismiss:
         e.record("alert dismiss");
         if (!e.dialogs.dismissAlert()) return fail("no alert is open");

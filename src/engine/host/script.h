@@ -6,6 +6,8 @@
 
 namespace eng {
 
+class Engine;
+
 // The most frames one script line may ask for: about 414 days of play, and within int.
 inline constexpr double kMaxScriptFrames = 2147483647.0;
 
@@ -39,5 +41,9 @@ struct ScriptLine {
 };
 
 ScriptLine parseScriptLine(std::string_view line);
+
+// Hands a touch, tap, wheel or key line to the engine as the player's input; any other line does nothing.
+// A script run and a replay in a window deliver input the same way through here.
+void deliverInput(Engine& e, const ScriptLine& l);
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include "engine/assets/sdl_ptr.h"
 #include "engine/core/log.h"
 #include "engine/display/fingerprint.h"
+#include "engine/host/content_fit.h"
 #include "engine/host/desktop_prefs.h"
 #include "engine/host/engine.h"
 #include "engine/render/renderer.h"
@@ -76,35 +77,9 @@ class WindowBackend : public Backend {
     return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) != 0;
   }
 
-  // Where the 800 x 480 content lies in the window: one factor for letterbox, two for stretch.
-  SDL_FRect contentRect(int w, int h) const {
-    if (!letterbox_) return {0, 0, float(w), float(h)};
-    float s = std::min(w / float(kContentWidth), h / float(kContentHeight));
-    float cw = float(kContentWidth) * s, ch = float(kContentHeight) * s;
-    return {(w - cw) / 2, (h - ch) / 2, cw, ch};
-  }
-  Vec2 outputPixelsPerUnit() const override {
-    int w = 0, h = 0;
-    if (!sdl_ || SDL_GetRendererOutputSize(sdl_.get(), &w, &h) != 0) return {1, 1};
-    SDL_FRect r = contentRect(w, h);
-    if (r.w <= 0 || r.h <= 0) return {1, 1};
-    return {r.w / kContentWidth, r.h / kContentHeight};
-  }
-  bool toContent(int wx, int wy, double& x, double& y) const {
-    int w, h;
-    SDL_GetWindowSize(window_.get(), &w, &h);
-    SDL_FRect r = contentRect(w, h);
-    if (r.w <= 0 || r.h <= 0) return false;
-    x = (wx - r.x) * kContentWidth / r.w;
-    y = (wy - r.y) * kContentHeight / r.h;
-    return true;
-  }
-  // Fingers get ids from 2 up; the mouse is touch 1.
-  int fingerId(SDL_FingerID f) {
-    if (auto it = fingers_.find(f); it != fingers_.end()) return it->second;
-    int id = 2;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [&](auto& kv) { return kv.second == id; })) ++id;
-    return fingers_[f] = id;
+  Vec2 outputPixelsPerUnit() const override { return pixelsPerUnit(sdl_.get(), letterbox_); }
+  bool toContent(double wx, double wy, double& x, double& y) const {
+    return windowToContent(window_.get(), letterbox_, wx, wy, x, y);
   }
 
   // The stored place if it still fits a display, else the opening size, centred.
@@ -277,12 +252,12 @@ class WindowBackend : public Backend {
           int w, h;
           SDL_GetWindowSize(window_.get(), &w, &h);
           if (!toContent(int(ev.tfinger.x * w), int(ev.tfinger.y * h), x, y)) break;
-          int id = fingerId(ev.tfinger.fingerId);
+          int id = fingers_.idFor(ev.tfinger.fingerId);
           TouchPhase p = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
                          : ev.type == SDL_FINGERUP ? TouchPhase::Ended
                                                    : TouchPhase::Moved;
           e.touch(p, x, y, id);
-          if (p == TouchPhase::Ended) fingers_.erase(ev.tfinger.fingerId);
+          if (p == TouchPhase::Ended) fingers_.release(ev.tfinger.fingerId);
           break;
         }
         case SDL_CONTROLLERDEVICEADDED:
@@ -332,21 +307,7 @@ class WindowBackend : public Backend {
     if (drawn_ == now) return;
     drawn_ = now;
     // Drawn straight at the output's pixel size, so text is rasterised for it and stays sharp.
-    int w, h;
-    SDL_GetRendererOutputSize(sdl_.get(), &w, &h);
-    SDL_FRect dst = contentRect(w, h);
-    SDL_SetRenderDrawColor(sdl_.get(), 0, 0, 0, 255);
-    SDL_RenderSetClipRect(sdl_.get(), nullptr);
-    SDL_RenderClear(sdl_.get());
-    double sx = dst.w / kContentWidth, sy = dst.h / kContentHeight;
-    SDL_Rect clip{int(std::lround(dst.x)), int(std::lround(dst.y)), int(std::lround(dst.w)),
-                  int(std::lround(dst.h))};
-    // Nothing of the content spills into the letterbox bands.
-    SDL_RenderSetClipRect(sdl_.get(), &clip);
-    renderer_->setPixelScale(std::max(sx, sy));
-    renderer_->draw(*e.stage, Affine{sx, 0, 0, sy, dst.x, dst.y});
-    SDL_RenderSetClipRect(sdl_.get(), nullptr);
-    renderer_->trimText();
+    drawAtPixelSize(sdl_.get(), *renderer_, *e.stage, letterbox_);
     SDL_RenderPresent(sdl_.get());
   }
 
@@ -357,7 +318,7 @@ class WindowBackend : public Backend {
   std::map<SDL_JoystickID, ControllerPtr> pads_;
   std::set<std::string> triggers_;
   std::unique_ptr<Renderer> renderer_;
-  std::map<SDL_FingerID, int> fingers_;
+  FingerIds fingers_;
   bool mouseDown_ = false;
   bool placed_ = false;
   std::filesystem::path docs_;
