@@ -86,6 +86,24 @@ Module.preRun = [].concat(Module.preRun || []);
     FS.syncfs(true, function (err) { clearTimeout(timer); settle(err); });
   });
 
+  // SDL reports a cancelled touch as a finger lifted. The browser's own word is kept per finger here, ahead
+  // of SDL's listener on the canvas, and the back end asks for it when the finger comes up. A touchcancel
+  // cannot be cancelled, and SDL asking the browser to would only draw a console error.
+  var cancelled = {};
+  Module.skarvelTakeCancelledTouch = function (id) {
+    if (!cancelled[id]) return false;
+    if (--cancelled[id] === 0) delete cancelled[id];
+    return true;
+  };
+  window.addEventListener('touchcancel', function (e) {
+    if (e.target !== Module.canvas) return;  // SDL hears only the canvas's touches
+    for (var i = 0; i < e.changedTouches.length; i++) {
+      var id = e.changedTouches[i].identifier;
+      cancelled[id] = (cancelled[id] || 0) + 1;
+    }
+    if (!e.cancelable) e.preventDefault = function () {};
+  }, { capture: true, passive: true });
+
   // Browsers start sound only from a user gesture; SDL listens for a few, these cover the rest (touchend,
   // pointerup) on every browser.
   function unlockAudio() {

@@ -116,7 +116,7 @@ async function toPage(g, x, y) {
 // protocol lifts fingers only all at once (a touchEnd lists none).
 const down = new Map();
 async function fingers(g, type, changes = []) {
-  if (type === 'touchEnd') down.clear();
+  if (type === 'touchEnd' || type === 'touchCancel') down.clear();
   for (const [id, pt] of changes) down.set(id, pt);
   const touchPoints = [...down].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 }));
   await g.client.send('Input.dispatchTouchEvent', { type, touchPoints });
@@ -239,6 +239,40 @@ step('a reward pays coins and opens its page in a new tab', async () => {
   await g.page.bringToFront();
 });
 
+// The browser takes the touch away (a system gesture, an edge swipe): the button goes back to rest and does
+// nothing. Chromium would log an error if the page tried to cancel the uncancellable event.
+async function cancelOn(g, obj) {
+  if (!obj) throw new Error('nothing to press');
+  await fingers(g, 'touchStart', [[1, await toPage(g, obj.x, obj.y)]]);
+  await sleep(100);
+  const pressed = (await state(g.page)).objects.find(o => o.visible && o.image === obj.image)?.xScale;
+  await fingers(g, 'touchCancel');
+  await sleep(300);
+  return pressed;
+}
+
+step('a cancelled touch on a button does nothing', async () => {
+  let s = await state(g.page);
+  if (s.scene === 'buy_gold') {
+    await tap(g, byImage(s, 'back_btn.png'));
+    s = await waitFor(g.page, s => s.scene === 'menu', 'the menu');
+    await sleep(200);
+  }
+  // With a jet chosen, NEXT would lead on; its attention bounce has settled before the finger comes.
+  await tap(g, byImage(s, 'plane_1.png'));
+  await sleep(1200);
+  s = await state(g.page);
+  const from = problems.length;
+  for (const image of ['next_btn.png', 'get_coins.png', 'more_btn.png']) {
+    const pressed = await cancelOn(g, byImage(s, image));
+    s = await state(g.page);
+    const rest = byImage(s, image);
+    check(`a cancelled touch on ${image} leaves the menu`, s.scene === 'menu' && pressed < 1 && rest?.xScale === 1,
+          `scene ${s.scene}, scale ${pressed} then ${rest?.xScale}`);
+  }
+  check('a cancelled touch logs no error', problems.length === from, problems.slice(from).join(' | '));
+});
+
 step('a reload keeps the coins and the switches', async () => {
   let s = await state(g.page);
   const coins = s.settings.Coin;
@@ -340,6 +374,11 @@ step('a flight: fly held, the gun tapped by two fingers at once', async () => {
   s = await waitFor(g.page, s => lasers(s) >= shots0 + 2, 'two shots', 3000).catch(() => state(g.page));
   check('two fingers on the gun fire two rockets', lasers(s) === shots0 + 2, `${lasers(s) - shots0} shots`);
   s = await waitFor(g.page, s => !s.frameHandlers.includes('thrust'), 'the fly button released');
+  const shots1 = lasers(s), cancelsFrom = problems.length;
+  await cancelOn(g, byImage(s, 'gun_btn.png'));
+  s = await state(g.page);
+  check('a cancelled touch on the gun fires nothing', lasers(s) === shots1 && problems.length === cancelsFrom,
+        `${lasers(s) - shots1} shots ${problems.slice(cancelsFrom).join(' | ')}`);
 });
 
 step('phone and tablet screenshots', async () => {

@@ -33,6 +33,11 @@ EM_JS(int, skarvel_keyboard_likely, (), {
   return fine && !(navigator.maxTouchPoints > 0) ? 1 : 0;
 });
 
+// A finger SDL reports as lifted may have been cancelled by the browser (a system gesture, say).
+EM_JS(int, skarvel_take_cancelled_touch, (double id), {
+  return Module.skarvelTakeCancelledTouch && Module.skarvelTakeCancelledTouch(id) ? 1 : 0;
+});
+
 EM_JS(int, skarvel_open_tab, (const char* url), {
   var w = window.open(UTF8ToString(url), "_blank");
   if (!w) return 0;
@@ -143,15 +148,19 @@ class BrowserBackend : public Backend {
         case SDL_FINGERUP: {
           int w, h;
           SDL_GetWindowSize(window_, &w, &h);
+          // Asked at every lift, so the page's note of a cancel never outlives its finger.
+          bool cancelled =
+              ev.type == SDL_FINGERUP && skarvel_take_cancelled_touch(double(ev.tfinger.fingerId)) != 0;
           bool known = fingers_.known(ev.tfinger.fingerId);
           if (ev.type != SDL_FINGERDOWN && !known) break;
           if (!toContent(ev.tfinger.x * w, ev.tfinger.y * h, x, y)) break;
           int id = fingers_.idFor(ev.tfinger.fingerId);
-          TouchPhase p = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
-                         : ev.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                   : TouchPhase::Moved;
+          TouchPhase p = ev.type == SDL_FINGERDOWN     ? TouchPhase::Began
+                         : ev.type == SDL_FINGERMOTION ? TouchPhase::Moved
+                         : cancelled                   ? TouchPhase::Cancelled
+                                                       : TouchPhase::Ended;
           e.touch(p, x, y, id);
-          if (p == TouchPhase::Ended) fingers_.release(ev.tfinger.fingerId);
+          if (ev.type == SDL_FINGERUP) fingers_.release(ev.tfinger.fingerId);
           break;
         }
         default:
