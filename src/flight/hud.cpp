@@ -1,9 +1,13 @@
 #include "flight/hud.h"
 
+#include <algorithm>
+
 #include "app/wallet.h"
 #include "flight/flight_scene.h"
 
 namespace skarvel::flight {
+
+void outlineOverBackdrop(eng::Text& t) { t.setOutline(std::clamp(t.fontSize() * 0.08, 1.5, 3.0)); }
 
 void makeCounters(FlightScene& s) {
   Hud& h = s.hud;
@@ -15,6 +19,7 @@ void makeCounters(FlightScene& s) {
   h.rocketNumber = eng::newText("0", 600, 40, "Antonio", 24);
   h.rocketNumber->setAnchor(0, 0.5);
   h.rocketNumber->setPosition(600, 40);
+  outlineOverBackdrop(*h.rocketNumber);
 
   h.coinIcon = eng::newImage("gold.png");
   h.coinIcon->setScale(0.6);
@@ -22,6 +27,7 @@ void makeCounters(FlightScene& s) {
   h.coinNumber = eng::newText(coinText(Wallet(*s.app).balance()), 40, 55, "Antonio", 20);
   h.coinNumber->setAnchor(0, 0.5);
   h.coinNumber->setPosition(40, 55);
+  outlineOverBackdrop(*h.coinNumber);
 }
 
 void showRocketsLeft(FlightScene& s, int left) { s.hud.rocketNumber->setText(std::to_string(left)); }

@@ -15,6 +15,9 @@ struct Hud {
   eng::TweenId coinBounce = 0;
 };
 
+// Light head-up text drawn straight over the backdrop gets a dark rim, so it reads over any backdrop colour
+// the player picks (world 8's white canvas among them).
+void outlineOverBackdrop(eng::Text& t);
 // Both counters, the coins showing the balance at construction.
 void makeCounters(FlightScene& s);
 // The rocket counter's number, and its icon bright while special rockets are armed.

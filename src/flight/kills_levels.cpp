@@ -14,8 +14,10 @@ namespace skarvel::flight {
 namespace {
 std::shared_ptr<eng::Text> scoreText(const FlightScene& s, const std::string& text, double x, double y,
                                      double size) {
-  return s.entry->embossedScoreText ? eng::newEmbossedText(text, x, y, "Antonio", size)
-                                    : eng::newText(text, x, y, "Antonio", size);
+  auto t = s.entry->embossedScoreText ? eng::newEmbossedText(text, x, y, "Antonio", size)
+                                      : eng::newText(text, x, y, "Antonio", size);
+  outlineOverBackdrop(*t);
+  return t;
 }
 
 void placeBestScoreLine(FlightScene& s) {

@@ -226,6 +226,29 @@ TEST(Assets, BackdropTilesHideTheirSeam) {
   }
 }
 
+TEST(Assets, ExplosionFramesFadeOutWellBeforeTheirCellEdges) {
+  // The crash shows the sheet three times its size: any ink along a cell's edge would show as a straight
+  // edge of smoke. Every frame is fully transparent in a band along all four edges of its cell.
+  Surface s = LoadRgba(kAssets / "explosion.png");
+  ASSERT_TRUE(s);
+  const int cell = 120, band = 5;
+  const auto* px = static_cast<const uint8_t*>(s->pixels);
+  for (int f = 0; f < 10; ++f) {
+    int worst = 0, inked = 0;
+    for (int y = 0; y < cell; ++y)
+      for (int x = 0; x < cell; ++x) {
+        int a = px[y * s->pitch + (f * cell + x) * 4 + 3];
+        bool edge = std::min({x, y, cell - 1 - x, cell - 1 - y}) < band;
+        if (edge) worst = std::max(worst, a);
+        inked += a > 0;
+      }
+    EXPECT_EQ(worst, 0) << "frame " << f + 1 << " has ink within " << band << " px of its cell's edge";
+    if (f < 9) {
+      EXPECT_GT(inked, 0) << "frame " << f + 1 << " is empty";
+    }
+  }
+}
+
 class Sounds : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {

@@ -195,8 +195,15 @@ void DrawExplosion(cairo_t* cr, int frame) {
     return v;
   }();
   double t = frame / 9.0;
+  const double c = kBoomW / 2.0;
   cairo_save(cr);
-  Fireball(cr, kBoomW / 2.0, kBoomW / 2.0, t, puffs);
+  // Drawn smaller than the cell and then faded out towards it: the smoke of the late frames spreads wide, and
+  // an explosion scaled up must show no straight edge of its cell.
+  cairo_push_group(cr);
+  cairo_translate(cr, c, c);
+  cairo_scale(cr, 0.78, 0.78);
+  cairo_translate(cr, -c, -c);
+  Fireball(cr, c, c, t, puffs);
   // sparks thrown outward
   if (frame >= 1 && frame <= 6) {
     Rng rng(91);
@@ -213,6 +220,13 @@ void DrawExplosion(cairo_t* cr, int frame) {
       cairo_stroke(cr);
     }
   }
+  // The group keeps its own transforms: the fade below is in the cell's units again.
+  cairo_pop_group_to_source(cr);
+  cairo_pattern_t* fade = cairo_pattern_create_radial(c, c, c * 0.62, c, c, c * 0.9);
+  cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 1);
+  cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0);
+  cairo_mask(cr, fade);
+  cairo_pattern_destroy(fade);
   cairo_restore(cr);
 }
 

@@ -222,6 +222,11 @@ class Text : public DisplayObject {
   bool embossed() const { return embossed_; }
   Color fill{255, 255, 255, 255};
   void setFill(uint8_t r, uint8_t g, uint8_t b) { fill = {r, g, b, 255}; }
+  // A rim round every glyph, drawn under the fill (width in content units, 0: none): light text stays
+  // readable over a backdrop of any colour, light ones included.
+  double outlineWidth = 0;
+  Color outlineColor{0, 0, 0, 255};
+  void setOutline(double w, Color c = {0, 0, 0, 255}) { outlineWidth = w, outlineColor = c; }
 
  private:
   void measure();

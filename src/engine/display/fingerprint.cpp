@@ -54,6 +54,7 @@ void visit(const DisplayObject& o, Hash& h) {
     case Kind::Text: {
       auto& t = static_cast<const Text&>(o);
       h.add(t.text()), h.add(t.font()), h.add(t.fontSize()), h.add(t.fill);
+      h.add(t.outlineWidth), h.add(t.outlineColor);
       return;
     }
     case Kind::Rect:

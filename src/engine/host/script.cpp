@@ -43,7 +43,11 @@ nlohmann::json objectJson(const DisplayObject& o) {
   if (o.kind() == Kind::Rect || o.kind() == Kind::RoundRect)
     j["fill"] = rgb(static_cast<const Rect&>(o).fill);
   if (o.kind() == Kind::Circle) j["fill"] = rgb(static_cast<const Circle&>(o).fill);
-  if (o.kind() == Kind::Text) j["fill"] = rgb(static_cast<const Text&>(o).fill);
+  if (o.kind() == Kind::Text) {
+    auto& t = static_cast<const Text&>(o);
+    j["fill"] = rgb(t.fill);
+    if (t.outlineWidth > 0) j["outline"] = round3(t.outlineWidth);
+  }
   if (o.kind() == Kind::Line) j["fill"] = rgb(static_cast<const Line&>(o).color);
   if (o.body()) j["body"] = o.body()->isDynamic() ? "dynamic" : "static";
   return j;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -77,7 +78,12 @@ SDL_Texture* Renderer::texture(const std::string& file, int& w, int& h) {
     t.rev = rev;
     if (SDL_Surface* s = Assets::instance().surface(file)) {
       t.t.reset(SDL_CreateTextureFromSurface(r_, s));
-      if (t.t) SDL_SetTextureBlendMode(t.t.get(), SDL_BLENDMODE_BLEND);
+      if (t.t) {
+        SDL_SetTextureBlendMode(t.t.get(), SDL_BLENDMODE_BLEND);
+        // Pictures are drawn scaled (a crash's explosion at 3, the whole stage in a large window): blend
+        // neighbouring pixels rather than repeat them.
+        SDL_SetTextureScaleMode(t.t.get(), SDL_ScaleModeLinear);
+      }
       t.w = s->w, t.h = s->h;
     }
     it = textures_.emplace(file, std::move(t)).first;
@@ -86,16 +92,20 @@ SDL_Texture* Renderer::texture(const std::string& file, int& w, int& h) {
   return it->second.t.get();
 }
 
-SDL_Texture* Renderer::textTexture(const Text& t, Color c, int& w, int& h) {
+SDL_Texture* Renderer::textTexture(const Text& t, Color c, int& w, int& h, int outline) {
   uint32_t rgba = (uint32_t(c.r) << 24) | (uint32_t(c.g) << 16) | (uint32_t(c.b) << 8) | c.a;
-  auto key = std::make_tuple(t.text(), t.font(), int(std::lround(t.fontSize() * pixelScale_)), rgba);
+  auto key = std::make_tuple(t.text(), t.font(), int(std::lround(t.fontSize() * pixelScale_)), rgba, outline);
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     TextTex tt;
     TTF_Font* f = Assets::instance().font(t.font(), std::get<2>(key));
     if (f && !t.text().empty()) {
       SDL_Color col{c.r, c.g, c.b, 255};
-      if (SurfacePtr s{TTF_RenderUTF8_Blended(f, t.text().c_str(), col)}) {
+      // The font is shared: its outline is set only for this one rendering.
+      if (outline > 0) TTF_SetFontOutline(f, outline);
+      SurfacePtr s{TTF_RenderUTF8_Blended(f, t.text().c_str(), col)};
+      if (outline > 0) TTF_SetFontOutline(f, 0);
+      if (s) {
         tt.tex.t.reset(SDL_CreateTextureFromSurface(r_, s.get()));
         if (tt.tex.t) SDL_SetTextureBlendMode(tt.tex.t.get(), SDL_BLENDMODE_BLEND);
         tt.tex.w = s->w, tt.tex.h = s->h;
@@ -238,6 +248,16 @@ void Renderer::drawNode(const DisplayObject& o, const Affine& parent, double alp
           size();
           quad(lo, m, org.x - 1, org.y - 1, org.x - 1 + tw, org.y - 1 + th, 0, 0, 1, 1, {255, 255, 255, 255},
                a * 0.6);
+        }
+      }
+      if (t.outlineWidth > 0) {
+        // The rim's texture is wider by the rim on every side, and its glyphs start that much further in.
+        int px = std::max(1, int(std::lround(t.outlineWidth * k)));
+        if (SDL_Texture* rim = textTexture(t, t.outlineColor, pw, ph, px)) {
+          size();
+          double d = px / k;
+          quad(rim, m, org.x - d, org.y - d, org.x - d + tw, org.y - d + th, 0, 0, 1, 1, {255, 255, 255, 255},
+               a * t.outlineColor.a / 255.0);
         }
       }
       if (SDL_Texture* tex = textTexture(t, t.fill, pw, ph)) {

@@ -37,7 +37,8 @@ class Renderer {
   void ring(const std::vector<Vec2>& pts, double width, bool closed, const Affine& m, Color c, double alpha,
             bool squareEnds = true);
   SDL_Texture* texture(const std::string& file, int& w, int& h);
-  SDL_Texture* textTexture(const Text& t, Color c, int& w, int& h);
+  // outline: the rim's width in target pixels, 0 for the glyphs themselves.
+  SDL_Texture* textTexture(const Text& t, Color c, int& w, int& h, int outline = 0);
 
   SDL_Renderer* r_;
   double pixelScale_ = 1;
@@ -51,7 +52,7 @@ class Renderer {
     Tex tex;
     bool used = true;
   };
-  std::map<std::tuple<std::string, std::string, int, uint32_t>, TextTex> texts_;
+  std::map<std::tuple<std::string, std::string, int, uint32_t, int>, TextTex> texts_;
 };
 
 }  // namespace eng
