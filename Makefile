@@ -5,7 +5,7 @@ CLANG_BUILD ?= build-clang
 WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc)
 
-.PHONY: all setup build play test test-plain test-asan test-clang bench fuzz web web-test format format-check clean install
+.PHONY: all setup build play server test test-plain test-asan test-clang bench fuzz web web-test format format-check clean install
 
 # Leaks of system libraries that are not ours to free (see the file).
 LSAN_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/sanitizers/lsan.supp:print_suppressions=0
@@ -35,6 +35,12 @@ play: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  echo "No display found; running under xvfb-run"; xvfb-run -a $(BUILD)/skarvel; \
 	else $(BUILD)/skarvel; fi
+
+# The leaderboard server on 127.0.0.1:8787 with its SQLite file in data/ (SERVER_ARGS adds options).
+SERVER_ARGS ?=
+server: setup $(BUILD)/build.ninja
+	@ninja -C $(BUILD) --quiet skarvel-server
+	@$(BUILD)/skarvel-server --listen 127.0.0.1:8787 --db data/leaderboard.db $(SERVER_ARGS)
 
 test: test-plain test-asan test-clang
 

@@ -8,6 +8,7 @@ pkgs=(cmake ninja-build g++ pkg-config make
       libbox2d-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
       libcairo2-dev libmp3lame-dev libfontconfig-dev libfreetype-dev
       xvfb xauth
+      libcpp-httplib-dev libsqlite3-dev libpqxx-dev libssl-dev postgresql
       clang libclang-rt-dev llvm clang-format)
 # Node may come from elsewhere than Debian (NodeSource ships npm inside nodejs); any npm will do.
 command -v npm >/dev/null || pkgs+=(nodejs npm)
