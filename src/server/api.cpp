@@ -231,11 +231,13 @@ class Api {
   }
 
   void cors(const httplib::Request& req, httplib::Response& res) const {
+    // Tells a page served from here that its own origin is the leaderboard, without probing for it.
+    res.set_header("X-Skarvel-Leaderboard", "v1");
     if (!req.has_header("Origin")) return;
     res.set_header("Vary", "Origin");
     if (!config_.allowedOrigins.count(req.get_header_value("Origin"))) return;
     res.set_header("Access-Control-Allow-Origin", req.get_header_value("Origin"));
-    res.set_header("Access-Control-Expose-Headers", "Retry-After");
+    res.set_header("Access-Control-Expose-Headers", "Retry-After, X-Skarvel-Leaderboard");
   }
 
   void preflight(const httplib::Request& req, httplib::Response& res) {

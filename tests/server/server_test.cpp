@@ -492,6 +492,10 @@ TEST(StaticFiles, ServesPrecompressedFilesWithTypesAndCacheRules) {
     EXPECT_EQ(r->get_header_value("Content-Encoding"), k.encoding) << k.path;
     EXPECT_EQ(r->get_header_value("Cache-Control"), k.cache) << k.path;
   }
+  // The page finds out that its own origin is the leaderboard from any answer, a HEAD of itself included.
+  auto head = c.Head("/");
+  EXPECT_EQ(head->status, 200);
+  EXPECT_EQ(head->get_header_value("X-Skarvel-Leaderboard"), "v1");
   // A client that has the file already is told so.
   auto first = c.Get("/sw.js");
   auto again = c.Get("/sw.js", {{"If-None-Match", first->get_header_value("ETag")}});
