@@ -26,6 +26,8 @@ case $cmd in
     chmod 600 "$dir/password"
     if [ "$(id -u)" -eq 0 ]; then chown -R nobody "$dir"; fi
     chmod 700 "$dir"
+    # The cluster's owner may not be able to enter the folder we were started from.
+    cd "$dir"
     if ! as_owner test -w "$dir"; then
       echo "postgres.sh: $dir is not reachable by the cluster's owner (nobody); use a folder under /tmp" >&2
       exit 1
@@ -41,6 +43,7 @@ case $cmd in
     echo "postgresql://skarvel@127.0.0.1:$port/postgres"
     ;;
   stop)
+    cd /
     [ -d "$dir/data" ] && as_owner "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null || true
     ;;
   *)
