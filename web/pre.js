@@ -104,11 +104,35 @@ Module.preRun = [].concat(Module.preRun || []);
     if (!e.cancelable) e.preventDefault = function () {};
   }, { capture: true, passive: true });
 
+  // A hidden page or a phone held upright (the turn-your-device overlay): the game stands still and silent,
+  // and a flight pauses. Said the moment it happens: a hidden page gets no frames to notice it in.
+  var soundHeld = false, background = false;
+  var portrait = window.matchMedia ? window.matchMedia('(orientation: portrait)') : null;
+  function tellBackground() {
+    var now = document.visibilityState === 'hidden' || !!(portrait && portrait.matches);
+    if (now === background || !runtimeInitialized) return;
+    background = now;
+    Module._skarvel_background(now ? 1 : 0);
+  }
+  document.addEventListener('visibilitychange', tellBackground);
+  if (portrait) {
+    if (portrait.addEventListener) portrait.addEventListener('change', tellBackground);
+    else portrait.addListener(tellBackground);
+  }
+  Module.onRuntimeInitialized = tellBackground;
+  Module.skarvelHoldSound = function (on) {
+    soundHeld = on;
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (!ctx) return;
+    if (on) ctx.suspend();
+    else if (ctx.state === 'suspended') ctx.resume();
+  };
+
   // Browsers start sound only from a user gesture; SDL listens for a few, these cover the rest (touchend,
   // pointerup) on every browser.
   function unlockAudio() {
     var ctx = Module.SDL2 && Module.SDL2.audioContext;
-    if (ctx && ctx.state === 'suspended') ctx.resume();
+    if (ctx && ctx.state === 'suspended' && !soundHeld) ctx.resume();
   }
   ['touchstart', 'touchend', 'pointerdown', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
     document.addEventListener(type, unlockAudio, { capture: true, passive: true });

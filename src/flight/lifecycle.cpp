@@ -116,6 +116,10 @@ void attachControls(FlightScene& s) {
   FlightScene* sp = &s;
   onTouchDown(*s.controls.goButton, [sp] { go(*sp); });
   onTouchDown(*s.controls.pauseButton, [sp] { pause(*sp); });
+  // Unseen, a flight would crash: it pauses as its pause button would, wherever the pause button shows.
+  s.ctx->onBackground = [sp] {
+    if (sp->controls.pauseButton->isVisible()) pause(*sp);
+  };
   App* ap = s.app;
   onTouchDown(*s.controls.menuButton, [sp, ap] {
     stopFrameHandlers(*sp);

@@ -178,6 +178,39 @@ TEST(FlightPause, FreezesAndGoRestoresTheThirteenInOrder) {
   EXPECT_FALSE(s.controls.pausedOverlay->shown());
 }
 
+// A hidden page or an upright phone: a flight pauses as its pause button would and waits for GO; before GO
+// and after a pause nothing changes.
+TEST(FlightBackground, PausesAFlightLikeThePauseButtonAndNothingElse) {
+  Flight run;
+  run.h->frames(70);
+  auto& s = run.s();
+  auto& e = run.h->engine();
+  e.background(true);  // the intro
+  e.background(false);
+  EXPECT_TRUE(s.controls.goButton->shown());
+  EXPECT_FALSE(s.controls.pausedOverlay->shown());
+  EXPECT_TRUE(e.log.music.empty());
+
+  run.goTap();
+  run.h->frames(5);
+  e.background(true);
+  EXPECT_TRUE(run.handlerNames().empty());
+  EXPECT_TRUE(s.controls.paused);
+  EXPECT_FALSE(s.jet.sprite->body()->isDynamic());
+  EXPECT_TRUE(s.controls.pausedOverlay->shown());
+  EXPECT_TRUE(s.controls.goButton->shown());
+  EXPECT_EQ(e.log.music.back()["action"], "pause");
+  size_t said = e.log.music.size();
+  e.background(true);  // said twice: still one pause
+  e.background(false);
+  run.h->frames(30);
+  EXPECT_TRUE(s.controls.pausedOverlay->shown());
+  EXPECT_EQ(e.log.music.size(), said);
+  run.goTap();
+  EXPECT_EQ(run.handlerNames(), kSceneHandlers);
+  EXPECT_EQ(e.log.music.back()["action"], "resume");
+}
+
 TEST(FlightMenu, LeadsToSpeedFromIntroAndFromPause) {
   for (bool paused : {false, true}) {
     SCOPED_TRACE(paused);

@@ -61,7 +61,8 @@ browser.on('targetcreated', t => { if (t.type() === 'page') opened.push(t); });
 
 const sleep = ms => new Promise(r => setTimeout(r, ms));
 
-async function openGame(context, { width, height, userAgent, label, before, scale = 1 }) {
+async function openGame(context, { width, height, userAgent, label, before, scale = 1,
+                                   ready = s => s.scene === 'menu' && s.frame >= 60 }) {
   const page = await context.newPage();
   const lines = [];
   if (userAgent) await page.setUserAgent(userAgent);
@@ -74,7 +75,7 @@ async function openGame(context, { width, height, userAgent, label, before, scal
     if (process.env.WEB_TEST_VERBOSE) console.log(`  [${label}] ${m.text()}`);
   });
   await page.goto(url, { waitUntil: 'load' });
-  await waitFor(page, s => s.scene === 'menu' && s.frame >= 60, 'the menu', 30000);
+  await waitFor(page, ready, 'the menu', 30000);
   const client = await page.createCDPSession();
   return { page, client, label, lines };
 }
@@ -381,6 +382,65 @@ step('a flight: fly held, the gun tapped by two fingers at once', async () => {
         `${lasers(s) - shots1} shots ${problems.slice(cancelsFrom).join(' | ')}`);
 });
 
+// From the menu into world_1 by taps, the way a player goes; then GO's intro is up.
+async function roadToWorld1(d) {
+  let s;
+  for (const [scene, tile] of [['menu', 'plane_1.png'], ['upgrade_items', null], ['terrain', 'terrain_1.png'],
+                               ['speed', 'speed_1.png']]) {
+    s = await waitFor(d.page, s => s.scene === scene, scene);
+    await sleep(200);
+    if (tile) await tap(d, byImage(s, tile));
+    await tap(d, byImage(await state(d.page), 'next_btn.png'));
+  }
+  s = await waitFor(d.page, s => s.scene === 'world_1' && !!byImage(s, 'go.png'), 'world_1', 8000);
+  if (s.alert) await tap(d, byText(s, s.alert.buttons[0]));
+  await sleep(1500);  // the jet's glide into place
+}
+
+step('a hidden page and an upright phone pause the flight until GO', async () => {
+  const context = await browser.createBrowserContext();
+  const d = await openGame(context, { width: 844, height: 390, label: 'hidden' });
+  await roadToWorld1(d);
+  const flying = s => !!byImage(s, 'pause.png') && s.frameHandlers.includes('mainCheck');
+  const lastMusic = s => s.platform.music.at(-1)?.action;
+  const go = async () => {
+    await tap(d, byImage(await state(d.page), 'go.png'));
+    return waitFor(d.page, flying, 'the flight');
+  };
+  const pausedAndSilent = async (how) => {
+    let s = await waitFor(d.page, s => !!byImage(s, 'paused.png'), `the pause (${how})`, 3000).catch(() => state(d.page));
+    const f = s.frame;
+    await sleep(400);
+    const audio = await audioState(d);
+    s = await state(d.page);
+    check(`${how}: the flight pauses and stands still, silent`,
+          !!byImage(s, 'paused.png') && !!byImage(s, 'go.png') && !flying(s) && lastMusic(s) === 'pause' &&
+          s.frame === f && audio === 'suspended', `frames ${f} -> ${s.frame}, music ${lastMusic(s)}, audio ${audio}`);
+  };
+  const waitsForGo = async (how) => {
+    const f = (await state(d.page)).frame;
+    await sleep(400);
+    const s = await state(d.page);
+    check(`${how}: the pause waits for GO`, !!byImage(s, 'paused.png') && s.frame > f && lastMusic(s) === 'pause' &&
+          await audioState(d) === 'running', `frames ${f} -> ${s.frame}, music ${lastMusic(s)}`);
+    const t = await go();
+    check(`${how}: GO resumes the flight and its music`, lastMusic(t) === 'resume', lastMusic(t));
+  };
+  await go();
+  const other = await context.newPage();  // another tab in front
+  await other.bringToFront();
+  await pausedAndSilent('a hidden page');
+  await d.page.bringToFront();
+  await waitsForGo('shown again');
+  await d.page.setViewport({ width: 390, height: 844, hasTouch: true });
+  await pausedAndSilent('turned upright');
+  await d.page.setViewport({ width: 844, height: 390, hasTouch: true });
+  await waitsForGo('turned back');
+  await other.close();
+  await d.page.close();
+  await context.close();
+});
+
 step('phone and tablet screenshots', async () => {
   for (const [label, width, height, scale, userAgent] of [
     ['phone', 844, 390, 2, 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36'],
@@ -396,16 +456,7 @@ step('phone and tablet screenshots', async () => {
     const platform = await d.page.evaluate(() => Module.ccall('skarvel_platform', 'string'));
     check(`${label}: platform name`, platform === (label === 'tablet' ? 'iPhone OS|iPad' : 'Android|Android'), platform);
     // Straight into world_1 the way the road goes, then GO with the fly button held.
-    for (const [scene, tile] of [['menu', 'plane_1.png'], ['upgrade_items', null], ['terrain', 'terrain_1.png'],
-                                 ['speed', 'speed_1.png']]) {
-      s = await waitFor(d.page, s => s.scene === scene, scene);
-      await sleep(200);
-      if (tile) await tap(d, byImage(s, tile));
-      await tap(d, byImage(await state(d.page), 'next_btn.png'));
-    }
-    s = await waitFor(d.page, s => s.scene === 'world_1' && !!byImage(s, 'go.png'), 'world_1', 8000);
-    if (s.alert) await tap(d, byText(s, s.alert.buttons[0]));
-    await sleep(1500);
+    await roadToWorld1(d);
     const go = await toPage(d, 740, 420);
     await fingers(d, 'touchStart', [[1, go]]);
     await sleep(900);
@@ -418,13 +469,16 @@ step('phone and tablet screenshots', async () => {
 
 step('portrait asks to turn the device', async () => {
   const context = await browser.createBrowserContext();
-  const d = await openGame(context, { width: 390, height: 844, label: 'portrait' });
+  // Upright, the game waits behind the overlay: it starts, but no frame runs.
+  const d = await openGame(context, { width: 390, height: 844, label: 'portrait', ready: s => s.scene === 'menu' });
   const turn = await d.page.evaluate(() => {
     const el = document.getElementById('turn');
     return getComputedStyle(el).display !== 'none' && el.textContent.trim();
   });
   check('portrait shows the turn-your-device overlay', turn === 'turn your device', String(turn));
   await shot(d, 'portrait-390x844.png');
+  await sleep(300);
+  const upright = (await state(d.page)).frame;
   await d.page.setViewport({ width: 844, height: 390, hasTouch: true });  // rotated
   await sleep(300);
   const rotated = await d.page.evaluate(() => {
@@ -433,6 +487,10 @@ step('portrait asks to turn the device', async () => {
   });
   check('landscape hides it and the canvas follows the rotation',
         rotated.overlay === 'none' && rotated.w === 844 && rotated.h === 390, JSON.stringify(rotated));
+  await sleep(300);
+  const turned = (await state(d.page)).frame;
+  check('the game stands still while upright and runs once turned', upright === 0 && turned > 0,
+        `frame ${upright} upright, ${turned} turned`);
   await d.page.close();
   await context.close();
 });
@@ -442,7 +500,10 @@ const started = Date.now();
   const { total, parts } = await downloadSize();
   check('the download is at most 6 MB gzipped', total <= 6e6, `${(total / 1e6).toFixed(2)} MB: ${parts.join(', ')}`);
 }
-for (const [name, fn] of steps) {
+// WEB_TEST_ONLY=pattern runs the first step (it opens the game the others share) and those it matches.
+const only = process.env.WEB_TEST_ONLY ? new RegExp(process.env.WEB_TEST_ONLY) : null;
+for (const [i, [name, fn]] of steps.entries()) {
+  if (only && i > 0 && !only.test(name)) continue;
   try {
     await fn();
   } catch (e) {

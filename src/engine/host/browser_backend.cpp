@@ -38,6 +38,10 @@ EM_JS(int, skarvel_take_cancelled_touch, (double id), {
   return Module.skarvelTakeCancelledTouch && Module.skarvelTakeCancelledTouch(id) ? 1 : 0;
 });
 
+EM_JS(void, skarvel_hold_sound, (int on), {
+  if (Module.skarvelHoldSound) Module.skarvelHoldSound(!!on);
+});
+
 EM_JS(int, skarvel_open_tab, (const char* url), {
   var w = window.open(UTF8ToString(url), "_blank");
   if (!w) return 0;
@@ -102,6 +106,8 @@ class BrowserBackend : public Backend {
     logWarning("The browser did not open a new tab for the link");
     return false;
   }
+
+  void holdSound(bool on) override { skarvel_hold_sound(on ? 1 : 0); }
 
   Vec2 outputPixelsPerUnit() const override { return pixelsPerUnit(sdl_, letterbox_); }
   bool toContent(double wx, double wy, double& x, double& y) const {
@@ -189,13 +195,21 @@ struct BrowserLoop {
   Engine* engine = nullptr;
   double last = 0;
   double owed = 0;
+  bool background = false;  // said by the page before the engine was there
 };
+BrowserLoop theLoop;
 
 void browserFrame(void* arg) {
   auto& loop = *static_cast<BrowserLoop*>(arg);
   Engine& e = *loop.engine;
   e.backend().pump(e);
   double now = emscripten_get_now();
+  if (e.inBackground()) {
+    // Hidden or held upright: the game stands still and owes no time when it comes back.
+    loop.last = now;
+    loop.owed = 0;
+    return;
+  }
   loop.owed += now - loop.last;
   loop.last = now;
   // A hidden tab gets no animation frames; coming back does not fast-forward the game.
@@ -216,11 +230,18 @@ std::unique_ptr<Backend> makeBrowserBackend(const EngineOptions& opts) {
 }
 
 void runInBrowser(Engine& e) {
-  static BrowserLoop loop;
-  loop.engine = &e;
-  loop.last = emscripten_get_now();
+  theLoop.engine = &e;
+  theLoop.last = emscripten_get_now();
+  e.background(theLoop.background);
   // The browser's animation frames drive the loop; main's locals stay alive because it never returns.
-  emscripten_set_main_loop_arg(browserFrame, &loop, 0, 1);
+  emscripten_set_main_loop_arg(browserFrame, &theLoop, 0, 1);
 }
 
 }  // namespace eng
+
+// The page calls this the moment it is hidden or turned upright, and when it is back: a hidden page gets
+// no animation frames, and may be frozen or discarded without another word.
+extern "C" EMSCRIPTEN_KEEPALIVE void skarvel_background(int on) {
+  eng::theLoop.background = on != 0;
+  if (eng::theLoop.engine) eng::theLoop.engine->background(on != 0);
+}

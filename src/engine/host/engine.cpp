@@ -82,6 +82,14 @@ void Engine::runHandler(const std::function<void()>& fn) {
   scenes.applyPending();
 }
 
+void Engine::background(bool on) {
+  if (on == background_) return;
+  background_ = on;
+  if (on)
+    if (auto* s = scenes.current(); s && s->onBackground) runHandler(std::function<void()>(s->onBackground));
+  backend_->holdSound(on);
+}
+
 void Engine::systemEvent(const std::string& name) {
   auto ls = system_;
   for (auto& l : ls) runHandler([&] { l(name); });

@@ -41,6 +41,8 @@ class Backend {
   // A back end with its own way to show a link (a browser tab) takes it here instead of a process.
   virtual bool opensUrls() const { return false; }
   virtual bool openUrl(const std::string&) { return false; }
+  // Every sound falls silent and later goes on from where it was.
+  virtual void holdSound(bool) {}
 };
 struct EngineOptions {
   std::filesystem::path assetsDir = "assets";
@@ -117,6 +119,11 @@ class Engine {
   std::function<void()> beforeFrame;
   void record(const std::string& scriptLine);
 
+  // The app goes to the background or comes back (the browser page says so): the showing scene's
+  // onBackground runs, and sound holds until it is back. The caller stops handing out frames meanwhile.
+  void background(bool on);
+  bool inBackground() const { return background_; }
+
   // System events such as "applicationStart".
   void onSystemEvent(std::function<void(const std::string&)> fn) { system_.push_back(std::move(fn)); }
   void systemEvent(const std::string& name);
@@ -151,6 +158,7 @@ class Engine {
   std::vector<std::function<void(const std::string&)>> system_;
   struct Offscreen;
   std::unique_ptr<Offscreen> offscreen_;
+  bool background_ = false;
 };
 
 }  // namespace eng

@@ -151,7 +151,7 @@ class WindowBackend : public Backend {
   }
 
   // Sound stops while the window is minimised, as the game does, and goes on from where it was.
-  void holdSound(bool hold) {
+  void holdSound(bool hold) override {
     int freq;
     Uint16 format;
     int channels;

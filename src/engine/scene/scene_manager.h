@@ -32,6 +32,9 @@ class SceneContext {
   Timers timers;
   Tweens tweens;
 
+  // The app went to the background (a hidden page, a phone held upright): what must not run on unseen
+  // stops here, as a flight pauses. Sound is held by the engine whatever the scene does.
+  std::function<void()> onBackground;
   // Started on first use: a scene without bodies has no world.
   PhysicsWorld& physics();
   PhysicsWorld* physicsIfAny() { return physics_.get(); }
