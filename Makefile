@@ -66,7 +66,7 @@ install: build
 bench: build
 	@$(BUILD)/bench/skarvel_bench --benchmark_out=/dev/stderr --benchmark_out_format=console >/dev/null
 	@bench/startup_memory.sh $(BUILD)/skarvel
-	@bench/idle_cpu.sh $(BUILD)/skarvel 10 | sed 's/^/menu in a window, idle: /'
+	@bench/idle_cpu.sh $(BUILD)/skarvel 10 | sed 's/^/in a window: /'
 	@bench/idle_cpu.sh $(BUILD)/skarvel 10 --autopilot --start-scene world_1 | sed 's/^/autopilot flight in a window: /'
 
 # Each libFuzzer target for FUZZ_SECONDS (default 60) over its corpus in fuzz/corpus.

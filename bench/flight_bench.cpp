@@ -225,4 +225,25 @@ void BM_IdleFingerprint(benchmark::State& state, const char* scene) {
 }
 BENCHMARK_CAPTURE(BM_IdleFingerprint, menu, "menu")->Unit(benchmark::kMicrosecond);
 
+// What a window pays for each frame of a front-end screen left alone: the frame, and the fingerprint that
+// tells it nothing needs drawing. The upgrade shop refreshes its labels every frame from the record, the
+// menu runs nothing; the difference is what the refresh costs.
+void BM_IdleScreenFrame(benchmark::State& state, const char* scene) {
+  Harness h({.startScene = scene, .seed = 1, .settingsFile = quietSettings()});
+  h.frames(120);
+  auto* s = h.engine().scenes.current();
+  if (h.scene() != scene || !s) {
+    state.SkipWithError("the screen did not open");
+    return;
+  }
+  for (auto _ : state) {
+    h.frames(1);
+    benchmark::DoNotOptimize(eng::fingerprint(*h.engine().stage));
+  }
+  if (h.scene() != scene) state.SkipWithError("the screen changed while sampled");
+  state.counters["frame_handlers"] = double(s->frames.size());
+}
+BENCHMARK_CAPTURE(BM_IdleScreenFrame, menu, "menu")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_IdleScreenFrame, upgrade_items, "upgrade_items")->Unit(benchmark::kMicrosecond);
+
 }  // namespace

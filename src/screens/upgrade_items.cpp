@@ -192,6 +192,7 @@ eng::GroupPtr buildUpgradeItems(App& app, eng::SceneContext& ctx) {
   addButton(g, "next_btn.png", 650, kRowY, [s = &shop] { s->leave("terrain"); });
 
   shop.refresh = eng::makeFrameHandler("upgradeRefresh", [s = &shop] { s->update(); });
+  shop.refresh->settles = true;  // it only follows the record
   ctx.frames.add(shop.refresh);
   return c.view;
 }

@@ -251,6 +251,7 @@ Text::Text(std::string text, std::string font, double size, bool embossed)
 }
 
 void Text::setText(std::string t) {
+  if (t == text_) return;  // screens refresh their labels every frame; measuring is the costly part
   text_ = std::move(t);
   measure();
 }

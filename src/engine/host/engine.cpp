@@ -117,6 +117,24 @@ void Engine::frame() {
     if (auto* w = s->physicsIfAny()) w->step(1.0 / kFramesPerSecond);
   scenes.applyPending();
   log.trim();
+  inputSinceFrame_ = false;
+}
+
+uint64_t Engine::quietFrames() {
+  constexpr uint64_t kAll = ~uint64_t(0);
+  if (!later_.empty() || beforeFrame || scenes.pending()) return 0;
+  uint64_t due = 0;
+  if (SceneContext* s = scenes.current()) {
+    if (s->frames.size() && (inputSinceFrame_ || !s->frames.allSettle())) return 0;
+    if (s->tweens.size() || s->physicsIfAny()) return 0;
+    due = s->timers.nextDueFrame();
+  }
+  bool playing = false;
+  forEachObject(*stage, [&playing](DisplayObject& o) {
+    if (o.kind() == Kind::Sprite && static_cast<Sprite&>(o).isPlaying()) playing = true;
+  });
+  if (playing) return 0;
+  return due ? due - clock.frame() - 1 : kAll;
 }
 
 LiveCounts Engine::liveCounts() {
@@ -146,6 +164,7 @@ void Engine::touch(TouchPhase phase, double x, double y, int id) {
 
 void Engine::key(const std::string& name, bool down) {
   record(std::string("key ") + (down ? "down " : "up ") + name);
+  inputSinceFrame_ = true;
   if (down)
     bindings.press(*this, name);
   else
@@ -154,6 +173,7 @@ void Engine::key(const std::string& name, bool down) {
 }
 
 void Engine::deliverTouch(TouchPhase phase, double x, double y, int id) {
+  inputSinceFrame_ = true;
   // A native alert is modal: the game beneath sees nothing while it is up.
   Group& root = dialogs.modal() ? *dialogs.layer : *stage;
   input.dispatch(root, phase, x, y, id, [this] { return scenes.pending(); });
@@ -163,6 +183,7 @@ void Engine::deliverTouch(TouchPhase phase, double x, double y, int id) {
 void Engine::wheel(double x, double y, double dx, double dy) {
   record("wheel " + scriptNumber(x) + " " + scriptNumber(y) + " " + scriptNumber(dy) +
          (dx != 0 ? " " + scriptNumber(dx) : std::string()));
+  inputSinceFrame_ = true;
   if (dialogs.modal()) return;
   input.dispatchWheel(*stage, WheelEvent{x, y, dx, dy});
   scenes.applyPending();

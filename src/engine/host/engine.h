@@ -95,6 +95,10 @@ class Engine {
 
   // One simulation frame: later callbacks, timers, tweens and sprites, frame handlers, physics.
   void frame();
+  // How many of the coming frames certainly leave the shown tree as it is: none of them has a frame handler
+  // that may change it, a tween, a playing sprite, a physics step, a queued callback or a timer due. 0 when
+  // the next frame may change it. An idle window sleeps through them and runs them when it wakes.
+  uint64_t quietFrames();
   LiveCounts liveCounts();
   // Runs a handler from outside any scene loop, then applies a scene change it asked for.
   void runHandler(const std::function<void()>& fn);
@@ -155,6 +159,7 @@ class Engine {
   std::string platform_, model_;
   std::filesystem::path docs_;
   std::vector<std::function<void()>> later_;
+  bool inputSinceFrame_ = true;  // settling frame handlers have yet to see it
   std::vector<std::function<void(const std::string&)>> system_;
   struct Offscreen;
   std::unique_ptr<Offscreen> offscreen_;

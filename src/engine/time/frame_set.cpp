@@ -46,6 +46,11 @@ std::vector<std::string> FrameSet::names() const {
   return out;
 }
 
+bool FrameSet::allSettle() const {
+  return std::all_of(entries_.begin(), entries_.end(),
+                     [](const Entry& e) { return e.removed || e.h->settles; });
+}
+
 size_t FrameSet::size() const {
   return std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; });
 }

@@ -9,6 +9,10 @@ namespace eng {
 struct FrameFn {
   std::string name;
   std::function<void()> fn;
+  // Only brings the screen in line with state that input, timers or other handlers change: once it has
+  // run after the last such change, running it again changes nothing. An idle window may then run the
+  // frames it owes in one go instead of waking for each.
+  bool settles = false;
 };
 // Handlers are kept by identity, so adding one twice or removing an absent one is harmless.
 using FrameHandler = std::shared_ptr<FrameFn>;
@@ -28,6 +32,8 @@ class FrameSet {
   void run(const std::function<bool()>& stop = {});
   std::vector<std::string> names() const;
   size_t size() const;
+  // Every handler in the set settles (see FrameFn).
+  bool allSettle() const;
 
  private:
   struct Entry {

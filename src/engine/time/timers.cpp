@@ -1,6 +1,7 @@
 #include "engine/time/timers.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/time/clock.h"
 
@@ -24,6 +25,21 @@ bool Timers::active(TimerId id) const {
 }
 
 void Timers::cancelAll() { timers_.clear(); }
+
+uint64_t Timers::nextDueFrame() const {
+  if (timers_.empty()) return 0;
+  double due = timers_.front().due;
+  for (auto& t : timers_) due = std::min(due, t.due);
+  // The test update() makes, frame by frame from the next one.
+  uint64_t f = clock_.frame() + 1;
+  auto ms = [](uint64_t frame) { return double(frame) * 1000.0 / kFramesPerSecond + 1e-6; };
+  if (ms(f) >= due) return f;
+  uint64_t guess = uint64_t(std::ceil((due - 1e-6) * kFramesPerSecond / 1000.0));
+  f = std::max(f, guess > 1 ? guess - 1 : 1);
+  while (ms(f) < due) ++f;
+  while (f > clock_.frame() + 1 && ms(f - 1) >= due) --f;
+  return f;
+}
 
 void Timers::update(const std::function<bool()>& stop) {
   double now = clock_.nowMs() + 1e-6;

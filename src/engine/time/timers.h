@@ -21,6 +21,8 @@ class Timers {
   void cancelAll();
   void update(const std::function<bool()>& stop = {});
   size_t size() const { return timers_.size(); }
+  // The first frame of the clock at which update() would fire a timer; 0 when none is set.
+  uint64_t nextDueFrame() const;
 
  private:
   struct T {
