@@ -46,8 +46,8 @@ double legibleShare(const SDL_Surface& s, const eng::Text& t, double canvasLum) 
 TEST(HudContrast, EveryHeadUpTextReadsOverAWhiteAndAGreyCanvas) {
   for (int grey : {255, 128}) {
     SCOPED_TRACE("canvas " + std::to_string(grey));
-    Flight run({{"Color_C_R", grey}, {"Color_C_G", grey}, {"Color_C_B", grey}, {"Coin", 123456}}, 1, "Android",
-               "world_8");
+    Flight run({{"Color_C_R", grey}, {"Color_C_G", grey}, {"Color_C_B", grey}, {"Coin", 123456}}, 1,
+               "Android", "world_8");
     run.go();
     run.quietSky();
     auto& s = run.s();

@@ -2,86 +2,70 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/display/display_object.h"
+#include "engine/display/draw_list.h"
 
 namespace eng {
 
 namespace {
 
-// FNV-1a over the raw bytes of each value: cheap, and any change of any field shows.
+// FNV-1a, a word at a time: cheap, and any change of any field shows.
 struct Hash {
   uint64_t h = 1469598103934665603ull;
-  void bytes(const void* p, size_t n) {
-    auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  void word(uint64_t w) { h = (h ^ w) * 1099511628211ull; }
+  void add(double v) {
+    uint64_t w;
+    std::memcpy(&w, &v, sizeof w);
+    word(w);
   }
-  template <class T>
-  void add(const T& v) {
-    bytes(&v, sizeof v);
+  void add(uint64_t v) { word(v); }
+  void add(int v) { word(uint64_t(uint32_t(v))); }
+  void add(bool v) { word(v ? 1 : 2); }
+  void add(Kind k) { word(uint64_t(k) + 16); }
+  void add(Vec2 p) { add(p.x), add(p.y); }
+  void add(Color c) { word(uint64_t(c.r) << 24 | uint64_t(c.g) << 16 | uint64_t(c.b) << 8 | c.a); }
+  void add(const Affine& m) { add(m.a), add(m.b), add(m.c), add(m.d), add(m.tx), add(m.ty); }
+  void add(const std::string* s) {
+    if (!s) return word(0);
+    word(s->size() + 1);
+    uint64_t w = 0;
+    size_t i = 0;
+    for (; i + 8 <= s->size(); i += 8) std::memcpy(&w, s->data() + i, 8), word(w);
+    w = 0;
+    std::memcpy(&w, s->data() + i, s->size() - i);
+    word(w);
   }
-  void add(const std::string& s) {
-    add(s.size());
-    bytes(s.data(), s.size());
+  void add(const std::vector<Vec2>* pts) {
+    if (!pts) return word(0);
+    word(pts->size() + 1);
+    for (Vec2 p : *pts) add(p);
   }
-  void add(const Color& c) { add(uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a); }
+  template <class... T>
+  void all(const T&... v) {
+    (add(v), ...);
+  }
 };
 
-void visit(const DisplayObject& o, Hash& h) {
-  if (!o.isVisible()) return;
-  h.add(&o);
-  h.add(int(o.kind()));
-  h.add(o.x()), h.add(o.y()), h.add(o.rotation()), h.add(o.xScale()), h.add(o.yScale()), h.add(o.alpha());
-  h.add(o.anchorX()), h.add(o.anchorY());
-  switch (o.kind()) {
-    case Kind::Group: {
-      auto& g = static_cast<const Group&>(o);
-      h.add(g.clipX), h.add(g.clipY), h.add(g.clipW), h.add(g.clipH);
-      h.add(g.numChildren());
-      for (auto& c : g.children()) visit(*c, h);
-      return;
-    }
-    case Kind::Image: {
-      auto& i = static_cast<const Image&>(o);
-      h.add(i.file()), h.add(i.width()), h.add(i.height());
-      return;
-    }
-    case Kind::Sprite: {
-      auto& s = static_cast<const Sprite&>(o);
-      h.add(s.file()), h.add(s.sheetFrame());
-      return;
-    }
-    case Kind::Text: {
-      auto& t = static_cast<const Text&>(o);
-      h.add(t.text()), h.add(t.font()), h.add(t.fontSize()), h.add(t.fill);
-      h.add(t.outlineWidth), h.add(t.outlineColor);
-      return;
-    }
-    case Kind::Rect:
-    case Kind::RoundRect: {
-      auto& r = static_cast<const Rect&>(o);
-      h.add(r.width()), h.add(r.height()), h.add(r.fill), h.add(r.stroke), h.add(r.strokeWidth);
-      return;
-    }
-    case Kind::Line: {
-      auto& l = static_cast<const Line&>(o);
-      h.add(l.color), h.add(l.lineWidth), h.add(l.points().size());
-      for (auto& p : l.points()) h.add(p.x), h.add(p.y);
-      return;
-    }
-    case Kind::Circle: {
-      auto& c = static_cast<const Circle&>(o);
-      h.add(c.radius()), h.add(c.fill), h.add(c.stroke), h.add(c.strokeWidth);
-      return;
-    }
-  }
+void hashDrawn(const Drawn& d, Hash& h) {
+  // Every field, by name: a field added to Drawn fails to compile here until it is hashed too.
+  const auto& [kind, clipEnd, m, alpha, org, w, hgt, file, revision, cell, text, font, fontSize, embossed,
+               outlineWidth, outlineColor, fill, stroke, strokeWidth, cornerRadius, points, lineWidth,
+               roundEnds, clipX, clipY, clipW, clipH] = d;
+  h.all(kind, clipEnd, m, alpha, org, w, hgt, file, revision, cell, text, font, fontSize, embossed,
+        outlineWidth, outlineColor, fill, stroke, strokeWidth, cornerRadius, points, lineWidth, roundEnds,
+        clipX, clipY, clipW, clipH);
 }
 
 }  // namespace
 
 uint64_t fingerprint(const DisplayObject& root) {
+  thread_local std::vector<Drawn> list;
+  drawList(root, list);
   Hash h;
-  visit(root, h);
+  h.add(uint64_t(list.size()));
+  for (const Drawn& d : list) hashDrawn(d, h);
   return h.h;
 }
 

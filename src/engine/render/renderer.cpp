@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/assets.h"
+#include "engine/display/draw_list.h"
 
 namespace eng {
 
@@ -66,9 +67,44 @@ void Renderer::trimText() {
   }
 }
 
-SDL_Texture* Renderer::texture(const std::string& file, int& w, int& h) {
+namespace {
+// Rows of 32 x 32 tiles of the picture, each run of tiles with any visible pixel as one rectangle; empty
+// when the visible tiles are most of the picture anyway.
+std::vector<SDL_Rect> visibleRuns(const SDL_Surface* s) {
+  constexpr int kTile = 16;
+  std::vector<SDL_Rect> runs;
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s) || s->w * s->h < 256 * 256)
+    return runs;
+  int cols = (s->w + kTile - 1) / kTile, rows = (s->h + kTile - 1) / kTile;
+  long shown = 0;
+  std::vector<char> any(static_cast<size_t>(cols));
+  for (int ty = 0; ty < rows; ++ty) {
+    std::fill(any.begin(), any.end(), 0);
+    int y1 = std::min(s->h, (ty + 1) * kTile);
+    for (int y = ty * kTile; y < y1; ++y) {
+      auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < s->w; ++x)
+        if (row[x] >> 24) any[size_t(x / kTile)] = 1;
+    }
+    for (int tx = 0; tx < cols;) {
+      if (!any[size_t(tx)]) {
+        ++tx;
+        continue;
+      }
+      int start = tx;
+      while (tx < cols && any[size_t(tx)]) ++tx;
+      int x0 = start * kTile, x1 = std::min(s->w, tx * kTile);
+      runs.push_back({x0, ty * kTile, x1 - x0, y1 - ty * kTile});
+      shown += long(x1 - x0) * (y1 - ty * kTile);
+    }
+  }
+  if (shown * 4 > long(s->w) * s->h * 3) runs.clear();
+  return runs;
+}
+}  // namespace
+
+const Renderer::Tex& Renderer::texture(const std::string& file, uint64_t rev) {
   auto it = textures_.find(file);
-  uint64_t rev = Assets::instance().revision(file);
   if (it != textures_.end() && it->second.rev != rev) {
     textures_.erase(it);
     it = textures_.end();
@@ -85,25 +121,25 @@ SDL_Texture* Renderer::texture(const std::string& file, int& w, int& h) {
         SDL_SetTextureScaleMode(t.t.get(), SDL_ScaleModeLinear);
       }
       t.w = s->w, t.h = s->h;
+      t.runs = visibleRuns(s);
     }
     it = textures_.emplace(file, std::move(t)).first;
   }
-  w = it->second.w, h = it->second.h;
-  return it->second.t.get();
+  return it->second;
 }
 
-SDL_Texture* Renderer::textTexture(const Text& t, Color c, int& w, int& h, int outline) {
+SDL_Texture* Renderer::textTexture(const Drawn& t, Color c, int& w, int& h, int outline) {
   uint32_t rgba = (uint32_t(c.r) << 24) | (uint32_t(c.g) << 16) | (uint32_t(c.b) << 8) | c.a;
-  auto key = std::make_tuple(t.text(), t.font(), int(std::lround(t.fontSize() * pixelScale_)), rgba, outline);
+  auto key = std::make_tuple(*t.text, *t.font, int(std::lround(t.fontSize * pixelScale_)), rgba, outline);
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     TextTex tt;
-    TTF_Font* f = Assets::instance().font(t.font(), std::get<2>(key));
-    if (f && !t.text().empty()) {
+    TTF_Font* f = Assets::instance().font(*t.font, std::get<2>(key));
+    if (f && !t.text->empty()) {
       SDL_Color col{c.r, c.g, c.b, 255};
       // The font is shared: its outline is set only for this one rendering.
       if (outline > 0) TTF_SetFontOutline(f, outline);
-      SurfacePtr s{TTF_RenderUTF8_Blended(f, t.text().c_str(), col)};
+      SurfacePtr s{TTF_RenderUTF8_Blended(f, t.text->c_str(), col)};
       if (outline > 0) TTF_SetFontOutline(f, 0);
       if (s) {
         tt.tex.t.reset(SDL_CreateTextureFromSurface(r_, s.get()));
@@ -170,130 +206,166 @@ void Renderer::ring(const std::vector<Vec2>& pts, double width, bool closed, con
   if (!v.empty()) SDL_RenderGeometry(r_, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
 }
 
-void Renderer::draw(const DisplayObject& obj, const Affine& base) {
-  Affine parent = base;
-  double alpha = 1;
-  // Draw in the object's place in its tree.
-  std::vector<const Group*> chain;
-  for (const Group* p = obj.parent(); p; p = p->parent()) chain.push_back(p);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    parent = parent * (*it)->localTransform();
-    alpha *= (*it)->alpha();
+namespace {
+// The pixels whose centres lie in [v0, v1): what the triangle rasteriser fills for that span.
+int pixelEdge(double v) { return int(std::ceil(std::clamp(v, -1e8, 1e8) - 0.5)); }
+
+// An axis-aligned, unflipped map: boxes stay boxes, drawn as plain rectangles.
+bool upright(const Affine& m) { return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0; }
+
+SDL_Rect pixelBox(const Affine& m, double x0, double y0, double x1, double y1) {
+  Vec2 p0 = m.apply({x0, y0}), p1 = m.apply({x1, y1});
+  int l = pixelEdge(p0.x), t = pixelEdge(p0.y);
+  return {l, t, pixelEdge(p1.x) - l, pixelEdge(p1.y) - t};
+}
+}  // namespace
+
+void Renderer::quad(SDL_Texture* tex, const Affine& m, double x0, double y0, double x1, double y1,
+                    const SDL_Rect& src, int texW, int texH, double alpha,
+                    const std::vector<SDL_Rect>* runs) {
+  if (upright(m)) {
+    // A copy, which SDL's software renderer blits, rather than two textured triangles.
+    SDL_Rect dst = pixelBox(m, x0, y0, x1, y1);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    SDL_SetTextureAlphaMod(tex, Uint8(std::lround(255 * std::clamp(alpha, 0.0, 1.0))));
+    if (runs && !runs->empty() && dst.w == texW && dst.h == texH) {
+      // Pixel for pixel: what is left out is fully transparent and would change nothing.
+      for (const SDL_Rect& r : *runs) {
+        SDL_Rect to{dst.x + r.x, dst.y + r.y, r.w, r.h};
+        SDL_RenderCopy(r_, tex, &r, &to);
+      }
+    } else {
+      SDL_RenderCopy(r_, tex, &src, &dst);
+    }
+    SDL_SetTextureAlphaMod(tex, 255);
+    return;
   }
-  drawNode(obj, parent, alpha);
+  quad(tex, m, x0, y0, x1, y1, double(src.x) / texW, double(src.y) / texH, double(src.x + src.w) / texW,
+       double(src.y + src.h) / texH, {255, 255, 255, 255}, alpha);
 }
 
-void Renderer::drawNode(const DisplayObject& o, const Affine& parent, double alpha) {
-  if (!o.isVisible() || o.alpha() <= 0) return;
-  Affine m = parent * o.localTransform();
-  double a = alpha * o.alpha();
-  // A group's size is the bounds of all it holds: costly to work out, and drawing never needs it.
-  const bool group = o.kind() == Kind::Group;
-  Vec2 org = group ? Vec2{} : o.boxOrigin();
-  double w = group ? 0 : o.width(), h = group ? 0 : o.height();
-  switch (o.kind()) {
-    case Kind::Group: {
-      auto& g = static_cast<const Group&>(o);
-      bool clip = g.clipW > 0 && g.clipH > 0;
-      SDL_Rect old;
-      SDL_bool hadClip = SDL_RenderIsClipEnabled(r_);
-      if (clip) {
-        SDL_RenderGetClipRect(r_, &old);
-        Vec2 p0 = m.apply({g.clipX, g.clipY}), p1 = m.apply({g.clipX + g.clipW, g.clipY + g.clipH});
+void Renderer::fill(const std::vector<Vec2>& box, const Affine& m, Color c, double alpha) {
+  if (box.size() == 4 && upright(m)) {
+    SDL_Rect px = pixelBox(m, box[0].x, box[0].y, box[2].x, box[2].y);
+    Uint8 a = Uint8(std::lround(c.a * alpha));
+    if (px.w <= 0 || px.h <= 0 || a == 0) return;
+    SDL_BlendMode mode;
+    SDL_GetRenderDrawBlendMode(r_, &mode);
+    // Opaque: written, not blended.
+    if (a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, a);
+    SDL_RenderFillRect(r_, &px);
+    SDL_SetRenderDrawBlendMode(r_, mode);
+    return;
+  }
+  polygon(box, m, c, alpha);
+}
+
+void Renderer::draw(const DisplayObject& obj, const Affine& base) {
+  drawList(obj, list_);
+  struct Clip {
+    SDL_Rect rect;
+    bool on;
+  };
+  std::vector<Clip> clips;
+  for (const Drawn& d : list_) {
+    Affine m = base * d.m;
+    double a = d.alpha;
+    Vec2 org = d.org;
+    double w = d.w, h = d.h;
+    switch (d.kind) {
+      case Kind::Group: {
+        if (d.clipEnd) {
+          if (clips.empty()) break;
+          SDL_RenderSetClipRect(r_, clips.back().on ? &clips.back().rect : nullptr);
+          clips.pop_back();
+          break;
+        }
+        Clip old;
+        old.on = SDL_RenderIsClipEnabled(r_);
+        SDL_RenderGetClipRect(r_, &old.rect);
+        clips.push_back(old);
+        Vec2 p0 = m.apply({d.clipX, d.clipY}), p1 = m.apply({d.clipX + d.clipW, d.clipY + d.clipH});
         SDL_Rect rc{int(std::floor(std::min(p0.x, p1.x))), int(std::floor(std::min(p0.y, p1.y))),
                     int(std::ceil(std::fabs(p1.x - p0.x))), int(std::ceil(std::fabs(p1.y - p0.y)))};
         SDL_RenderSetClipRect(r_, &rc);
+        break;
       }
-      for (auto& c : g.children()) drawNode(*c, m, a);
-      if (clip) SDL_RenderSetClipRect(r_, hadClip ? &old : nullptr);
-      break;
-    }
-    case Kind::Image: {
-      auto& img = static_cast<const Image&>(o);
-      int tw, th;
-      SDL_Texture* t = texture(img.file(), tw, th);
-      if (t)
-        quad(t, m, org.x, org.y, org.x + w, org.y + h, 0, 0, 1, 1, {255, 255, 255, 255}, a);
-      else
-        polygon({{org.x, org.y}, {org.x + w, org.y}, {org.x + w, org.y + h}, {org.x, org.y + h}}, m,
-                {255, 0, 255, 160}, a);
-      break;
-    }
-    case Kind::Sprite: {
-      auto& s = static_cast<const Sprite&>(o);
-      int tw, th;
-      SDL_Texture* t = texture(s.file(), tw, th);
-      if (!t || tw <= 0) break;
-      int f = s.sheetFrame() - 1;
-      int perRow = std::max(1, tw / s.frameWidth());
-      double fx = (f % perRow) * s.frameWidth(), fy = (f / perRow) * s.frameHeight();
-      quad(t, m, org.x, org.y, org.x + w, org.y + h, fx / tw, fy / th, (fx + s.frameWidth()) / tw,
-           (fy + s.frameHeight()) / th, {255, 255, 255, 255}, a);
-      break;
-    }
-    case Kind::Text: {
-      auto& t = static_cast<const Text&>(o);
-      int pw, ph;
-      // The texture is in target pixels; its size in content units is that over the pixel scale.
-      double tw, th, k = pixelScale_;
-      auto size = [&] { tw = pw / k, th = ph / k; };
-      if (t.embossed()) {
-        // A light edge below and a dark one above give the pressed-in look.
-        if (SDL_Texture* hi = textTexture(t, {255, 255, 255, 255}, pw, ph)) {
-          size();
-          quad(hi, m, org.x + 1, org.y + 1, org.x + 1 + tw, org.y + 1 + th, 0, 0, 1, 1, {255, 255, 255, 255},
-               a * 0.6);
+      case Kind::Image: {
+        const Tex& t = texture(*d.file, d.revision);
+        if (t.t)
+          quad(t.t.get(), m, org.x, org.y, org.x + w, org.y + h, SDL_Rect{0, 0, t.w, t.h}, t.w, t.h, a,
+               &t.runs);
+        else
+          polygon({{org.x, org.y}, {org.x + w, org.y}, {org.x + w, org.y + h}, {org.x, org.y + h}}, m,
+                  {255, 0, 255, 160}, a);
+        break;
+      }
+      case Kind::Sprite: {
+        const Tex& t = texture(*d.file, d.revision);
+        int fw = int(w), fh = int(h);
+        if (!t.t || t.w <= 0 || fw <= 0) break;
+        int perRow = std::max(1, t.w / fw);
+        SDL_Rect src{(d.cell % perRow) * fw, (d.cell / perRow) * fh, fw, fh};
+        quad(t.t.get(), m, org.x, org.y, org.x + w, org.y + h, src, t.w, t.h, a);
+        break;
+      }
+      case Kind::Text: {
+        int pw, ph;
+        // The texture is in target pixels; its size in content units is that over the pixel scale.
+        double k = pixelScale_;
+        auto at = [&](SDL_Texture* tex, double dx, double dy, double alpha) {
+          quad(tex, m, org.x + dx, org.y + dy, org.x + dx + pw / k, org.y + dy + ph / k,
+               SDL_Rect{0, 0, pw, ph}, pw, ph, alpha);
+        };
+        if (d.embossed) {
+          // A light edge below and a dark one above give the pressed-in look.
+          if (SDL_Texture* hi = textTexture(d, {255, 255, 255, 255}, pw, ph)) at(hi, 1, 1, a * 0.6);
+          if (SDL_Texture* lo = textTexture(d, {0, 0, 0, 255}, pw, ph)) at(lo, -1, -1, a * 0.6);
         }
-        if (SDL_Texture* lo = textTexture(t, {0, 0, 0, 255}, pw, ph)) {
-          size();
-          quad(lo, m, org.x - 1, org.y - 1, org.x - 1 + tw, org.y - 1 + th, 0, 0, 1, 1, {255, 255, 255, 255},
-               a * 0.6);
+        if (d.outlineWidth > 0) {
+          // The rim's texture is wider by the rim on every side, and its glyphs start that much further in.
+          int rim = std::max(1, int(std::lround(d.outlineWidth * k)));
+          if (SDL_Texture* tex = textTexture(d, d.outlineColor, pw, ph, rim))
+            at(tex, -rim / k, -rim / k, a * d.outlineColor.a / 255.0);
         }
+        if (SDL_Texture* tex = textTexture(d, d.fill, pw, ph)) at(tex, 0, 0, a * d.fill.a / 255.0);
+        break;
       }
-      if (t.outlineWidth > 0) {
-        // The rim's texture is wider by the rim on every side, and its glyphs start that much further in.
-        int px = std::max(1, int(std::lround(t.outlineWidth * k)));
-        if (SDL_Texture* rim = textTexture(t, t.outlineColor, pw, ph, px)) {
-          size();
-          double d = px / k;
-          quad(rim, m, org.x - d, org.y - d, org.x - d + tw, org.y - d + th, 0, 0, 1, 1, {255, 255, 255, 255},
-               a * t.outlineColor.a / 255.0);
-        }
-      }
-      if (SDL_Texture* tex = textTexture(t, t.fill, pw, ph)) {
-        size();
-        quad(tex, m, org.x, org.y, org.x + tw, org.y + th, 0, 0, 1, 1, {255, 255, 255, 255},
-             a * t.fill.a / 255.0);
-      }
-      break;
-    }
-    case Kind::Rect:
-    case Kind::RoundRect: {
-      auto& r = static_cast<const Rect&>(o);
-      std::vector<Vec2> path = o.kind() == Kind::Rect ? std::vector<Vec2>{{org.x, org.y},
+      case Kind::Rect:
+      case Kind::RoundRect: {
+        std::vector<Vec2> path = d.kind == Kind::Rect ? std::vector<Vec2>{{org.x, org.y},
                                                                           {org.x + w, org.y},
                                                                           {org.x + w, org.y + h},
                                                                           {org.x, org.y + h}}
-                                                      : roundedRectPath(org.x, org.y, w, h, r.cornerRadius());
-      if (r.fill.a) polygon(path, m, r.fill, a);
-      if (r.strokeWidth > 0 && r.stroke.a) ring(path, r.strokeWidth, true, m, r.stroke, a);
-      break;
-    }
-    case Kind::Line: {
-      auto& l = static_cast<const Line&>(o);
-      ring(l.points(), l.lineWidth, false, m, l.color, a, !l.roundEnds);
-      if (l.roundEnds && l.lineWidth > 1)
-        for (const Vec2& p : l.points()) polygon(circlePath(p.x, p.y, l.lineWidth / 2), m, l.color, a);
-      break;
-    }
-    case Kind::Circle: {
-      auto& c = static_cast<const Circle&>(o);
-      auto path = circlePath(org.x + c.radius(), org.y + c.radius(), c.radius());
-      if (c.fill.a) polygon(path, m, c.fill, a);
-      if (c.strokeWidth > 0 && c.stroke.a) ring(path, c.strokeWidth, true, m, c.stroke, a);
-      break;
+                                                      : roundedRectPath(org.x, org.y, w, h, d.cornerRadius);
+        if (d.fill.a) {
+          if (d.kind == Kind::Rect)
+            fill(path, m, d.fill, a);
+          else
+            polygon(path, m, d.fill, a);
+        }
+        if (d.strokeWidth > 0) ring(path, d.strokeWidth, true, m, d.stroke, a);
+        break;
+      }
+      case Kind::Line: {
+        ring(*d.points, d.lineWidth, false, m, d.fill, a, !d.roundEnds);
+        if (d.roundEnds && d.lineWidth > 1)
+          for (const Vec2& p : *d.points) polygon(circlePath(p.x, p.y, d.lineWidth / 2), m, d.fill, a);
+        break;
+      }
+      case Kind::Circle: {
+        double r = d.w / 2;
+        auto path = circlePath(org.x + r, org.y + r, r);
+        if (d.fill.a) polygon(path, m, d.fill, a);
+        if (d.strokeWidth > 0) ring(path, d.strokeWidth, true, m, d.stroke, a);
+        break;
+      }
     }
   }
+  // A list cut short still leaves the clip as it found it.
+  for (; !clips.empty(); clips.pop_back())
+    SDL_RenderSetClipRect(r_, clips.back().on ? &clips.back().rect : nullptr);
 }
 
 }  // namespace eng

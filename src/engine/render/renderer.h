@@ -6,6 +6,7 @@
 #include "engine/assets/sdl_ptr.h"
 #include "engine/core/geometry.h"
 #include "engine/display/display_object.h"
+#include "engine/display/draw_list.h"
 
 namespace eng {
 
@@ -30,22 +31,32 @@ class Renderer {
   void setPixelScale(double s) { pixelScale_ = s > 0 ? s : 1; }
 
  private:
-  void drawNode(const DisplayObject& o, const Affine& parent, double alpha);
+  // A picture's cell src (texture pixels) over the box; a plain copy where the map keeps boxes upright.
+  // runs, when given, are the parts of the whole picture that hold any visible pixel.
+  void quad(SDL_Texture* tex, const Affine& m, double x0, double y0, double x1, double y1,
+            const SDL_Rect& src, int texW, int texH, double alpha,
+            const std::vector<SDL_Rect>* runs = nullptr);
+  // A filled box (four corners), as a plain rectangle where the map keeps it upright.
+  void fill(const std::vector<Vec2>& box, const Affine& m, Color c, double alpha);
   void quad(SDL_Texture* tex, const Affine& m, double x0, double y0, double x1, double y1, double u0,
             double v0, double u1, double v1, Color c, double alpha);
   void polygon(const std::vector<Vec2>& pts, const Affine& m, Color c, double alpha);
   void ring(const std::vector<Vec2>& pts, double width, bool closed, const Affine& m, Color c, double alpha,
             bool squareEnds = true);
-  SDL_Texture* texture(const std::string& file, int& w, int& h);
+  struct Tex;
+  const Tex& texture(const std::string& file, uint64_t revision);
   // outline: the rim's width in target pixels, 0 for the glyphs themselves.
-  SDL_Texture* textTexture(const Text& t, Color c, int& w, int& h, int outline = 0);
+  SDL_Texture* textTexture(const Drawn& t, Color c, int& w, int& h, int outline = 0);
 
   SDL_Renderer* r_;
   double pixelScale_ = 1;
+  std::vector<Drawn> list_;
   struct Tex {
     TexturePtr t;
     int w = 0, h = 0;
     uint64_t rev = 0;  // the picture's revision this texture was made from
+    // A large picture that is mostly transparent (a layer of stars) is copied only where it shows anything.
+    std::vector<SDL_Rect> runs;
   };
   std::map<std::string, Tex> textures_;
   struct TextTex {
