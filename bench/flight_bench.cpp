@@ -128,6 +128,9 @@ void BM_LiveFlightFrame(benchmark::State& state, const char* world) {
   state.counters["p99_us"] = percentile(us, 0.99);
   state.counters["max_us"] = maxOf(us);
   state.counters["p99_cpu_us"] = percentile(cpuUs, 0.99);
+  double cpuSum = 0;
+  for (double c : cpuUs) cpuSum += c;
+  state.counters["mean_cpu_us"] = cpuUs.empty() ? 0 : cpuSum / double(cpuUs.size());
   state.counters["max_cpu_us"] = maxOf(cpuUs);
   state.counters["save_frames"] = us.empty() ? 0 : double(saves) / double(us.size());
   state.counters["p99_nosave_us"] = percentile(noSaveUs, 0.99);
@@ -140,10 +143,16 @@ void BM_LiveFlightFrame(benchmark::State& state, const char* world) {
 BENCHMARK_CAPTURE(BM_LiveFlightFrame, world_1, "world_1")->UseManualTime()->Iterations(20000);
 BENCHMARK_CAPTURE(BM_LiveFlightFrame, world_7, "world_7")->UseManualTime()->Iterations(20000);
 
+// Blending on, as the window and the screenshots have it.
+SDL_Renderer* blending(SDL_Renderer* r) {
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  return r;
+}
+
 // A software renderer on a surface, the same the screenshots use, with no file written.
 struct Canvas {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  SDL_Renderer* sdl = blending(SDL_CreateSoftwareRenderer(surface));
   std::unique_ptr<eng::Renderer> r = std::make_unique<eng::Renderer>(sdl);
   ~Canvas() {
     r.reset();
