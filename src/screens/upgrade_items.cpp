@@ -70,6 +70,8 @@ struct Shop {
   std::array<std::shared_ptr<eng::Image>, kCount> icons;
   std::array<std::shared_ptr<eng::Rect>, kCount> bars;
   std::array<std::shared_ptr<eng::Text>, kCount> levelLabels, priceLabels;
+  // The level each upgrade's bar and labels show; what they show follows from it alone.
+  std::array<int, kCount> shown{-1, -1, -1, -1};
   std::shared_ptr<eng::Image> upgradeButton;
   eng::FrameHandler refresh;
   Bouncer bouncer;
@@ -80,7 +82,8 @@ struct Shop {
   void update() {
     for (int i = 0; i < kCount; ++i) {
       int lv = levelIndex(app, kUpgrades[i]);
-      if (lv < 0) continue;
+      if (lv < 0 || lv == shown[i]) continue;
+      shown[i] = lv;
       if (lv < 2)
         bars[i]->setFill(255, 0, 0);
       else if (lv < 4)
