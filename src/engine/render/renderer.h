@@ -1,7 +1,10 @@
 #pragma once
+#include <SDL.h>
+
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/assets/sdl_ptr.h"
 #include "engine/core/geometry.h"
