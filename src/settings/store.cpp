@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -13,16 +15,14 @@
 #include <utility>
 
 #include "engine/core/console.h"
+#include "engine/core/file_writer.h"
+#include "engine/core/log.h"
 #include "settings/checked.h"
 #include "settings/defaults.h"
 
 namespace skarvel::settings {
 
 namespace {
-
-// BM_SettingsSave on our ext4 disk: ~85 us a save as is, ~170-330 us with fdatasync (a real flush costs ms);
-// the rename alone keeps a killed game from tearing the file, so no sync.
-constexpr bool kSyncOnSave = false;
 
 std::string errnoText(int err) { return std::strerror(err); }
 
@@ -51,79 +51,87 @@ int nestingDepth(std::string_view text) {
   return deepest;
 }
 
-bool writeAll(int fd, const std::string& data) {
-  const char* p = data.data();
-  std::size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
+constexpr auto kReplace = nlohmann::ordered_json::error_handler_t::replace;
+
+void dropExponentPadding(std::string& s) {
+  // "1e+300" -> "1e300", "1.5e-07" -> "1.5e-7"
+  std::size_t e = s.find('e');
+  if (e == std::string::npos) return;
+  std::size_t i = e + 1;
+  if (i < s.size() && s[i] == '+') s.erase(i, 1);
+  if (i < s.size() && s[i] == '-') ++i;
+  while (i + 1 < s.size() && s[i] == '0') s.erase(i, 1);
+}
+
+// The shortest text that reads back as v. The library writes 1E2 from a file back as 100.0 and 1E300 as
+// 1e+300; a file of such numbers just under the size limit would come back over it.
+std::string shortestNumber(double v) {
+  if (!std::isfinite(v)) return "null";
+  if (v == 0 && std::signbit(v)) return "-0.0";  // "-0" would read back as the integer 0
+  char fixed[512], sci[64];
+  auto f = std::to_chars(fixed, fixed + sizeof fixed, v, std::chars_format::fixed);
+  auto e = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
+  std::string a = f.ec == std::errc() ? std::string(fixed, f.ptr) : std::string();
+  std::string b = e.ec == std::errc() ? std::string(sci, e.ptr) : std::string();
+  dropExponentPadding(b);
+  if (a.empty()) return b;
+  return b.empty() || a.size() <= b.size() ? a : b;
+}
+
+// No white space, every number at its shortest: never longer than any file text that parses to json.
+void writeCompact(const Record::Json& j, std::string& out) {
+  switch (j.type()) {
+    case Record::Json::value_t::object: {
+      out += '{';
+      bool first = true;
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!first) out += ',';
+        first = false;
+        out += Record::Json(it.key()).dump(-1, ' ', false, kReplace);
+        out += ':';
+        writeCompact(*it, out);
+      }
+      out += '}';
+      break;
     }
-    p += n;
-    left -= static_cast<std::size_t>(n);
+    case Record::Json::value_t::array: {
+      out += '[';
+      for (std::size_t i = 0; i < j.size(); ++i) {
+        if (i) out += ',';
+        writeCompact(j[i], out);
+      }
+      out += ']';
+      break;
+    }
+    case Record::Json::value_t::number_float:
+      out += shortestNumber(j.get<double>());
+      break;
+    default:
+      out += j.dump(-1, ' ', false, kReplace);
   }
-  return true;
 }
 
-// Swaps the new file in for the old one in one step, then drops the old one. A plain rename over an existing
-// file makes ext4 start writing the new file out before the rename returns (its replace-by-rename
-// safeguard), which costs milliseconds of a frame on a busy disk; the exchange is just as atomic and does
-// not. False where the filesystem cannot exchange or nothing is there yet: the caller renames.
-bool swapInto(const std::filesystem::path& temp, const std::filesystem::path& file) {
-#ifdef RENAME_EXCHANGE
-  // Only a plain file is swapped: anything else in its place gets the rename's own refusal.
-  struct stat st {};
-  if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE) != 0) return false;
-  ::unlink(temp.c_str());  // the old record; a start removes it if we die before this
-  return true;
-#else
-  (void)temp, (void)file;
-  return false;
-#endif
-}
-
-// Writes text to temp, then renames it over file. Returns what failed, or nullopt.
-std::optional<std::string> replaceFile(const Store::OpenFile& openFile, const std::filesystem::path& temp,
-                                       const std::filesystem::path& file, const std::string& text,
-                                       bool sync) {
-  // No following a link planted where the temporary file goes.
-  int fd = openFile(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return "cannot create " + temp.filename().string() + ": " + errnoText(errno);
-  std::optional<std::string> failure;
-  if (!writeAll(fd, text)) {
-    failure = "cannot write " + temp.filename().string() + ": " + errnoText(errno);
-  } else if (sync && ::fdatasync(fd) != 0) {
-    failure = "cannot sync " + temp.filename().string() + ": " + errnoText(errno);
-  }
-  if (::close(fd) != 0 && !failure)
-    failure = "cannot close " + temp.filename().string() + ": " + errnoText(errno);
-  if (!failure && !swapInto(temp, file) && ::rename(temp.c_str(), file.c_str()) != 0) {
-    failure = "cannot rename over " + file.filename().string() + ": " + errnoText(errno);
-  }
-  if (failure) ::unlink(temp.c_str());
-  return failure;
-}
-
-std::optional<std::string> serialize(const Record& record) {
+// Whatever loaded fits again: indented when that fits the size limit, otherwise in the compact form,
+// which is never longer than the file it was read from.
+std::optional<std::string> serialize(const Record& record, std::string& why) {
   try {
     // Replace bad UTF-8 rather than throw: a string the game set must not stop the save.
-    const auto replace = nlohmann::ordered_json::error_handler_t::replace;
-    std::string text = record.json().dump(2, ' ', false, replace);
+    std::string text = record.json().dump(2, ' ', false, kReplace);
     text += '\n';
-    // Indenting can swell a long list kept from a file past the size the next start accepts.
-    if (text.size() > kMaxSettingsBytes) text = record.json().dump(-1, ' ', false, replace) + "\n";
+    if (text.size() > kMaxSettingsBytes) {
+      text.clear();
+      writeCompact(record.json(), text);
+      text += '\n';
+    }
+    if (text.size() > kMaxSettingsBytes) {
+      why = "the record is larger than 1 MiB";
+      return std::nullopt;
+    }
     return text;
   } catch (const std::exception&) {
+    why = "cannot serialize";
     return std::nullopt;
   }
-}
-
-std::filesystem::path tempBeside(const std::filesystem::path& file) {
-  std::filesystem::path temp = file;
-  temp += ".tmp";
-  return temp;
 }
 
 bool isLink(const std::filesystem::path& p) {
@@ -136,9 +144,9 @@ bool isLink(const std::filesystem::path& p) {
 Store::Store(std::filesystem::path documentsDir)
     : dir_(std::move(documentsDir)),
       file_(dir_ / kSettingsFileName),
-      temp_(tempBeside(file_)),
-      syncOnSave_(kSyncOnSave),
-      open_([](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }) {}
+      syncOnSave_(false),
+      ops_(&eng::systemFileOps()),
+      durability_(&eng::Durability::shared()) {}
 
 std::filesystem::path Store::writeTarget() const {
   std::filesystem::path p = file_;
@@ -155,94 +163,126 @@ std::filesystem::path Store::writeTarget() const {
   return link ? file_ : p;
 }
 
-void Store::removeStaleTemp() {
-  // A save killed between creating the temporary file and the rename leaves it; nothing else writes it.
-  for (const std::filesystem::path& temp : {temp_, tempBeside(writeTarget())}) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(temp, ec)) && !isLink(temp))
-      continue;
-    if (::unlink(temp.c_str()) == 0)
-      eng::consoleLine("Removed a stale " + temp.filename().string() + " left by an interrupted save");
+std::optional<std::pair<Record, std::string>> Store::recover(const std::filesystem::path& target) {
+  // The durable copy first; then what an interrupted save of an older build may have left whole.
+  std::vector<std::filesystem::path> candidates{eng::keptPath(target)};
+  std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> temps;
+  std::error_code ec;
+  const std::string base = target.filename().string();
+  for (std::filesystem::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name == base + ".tmp" ||
+        (name.starts_with(base + ".") && eng::isTemporaryName(name) && !name.starts_with(base + ".kept.")))
+      temps.emplace_back(std::filesystem::last_write_time(it->path(), ec), it->path());
   }
+  std::sort(temps.begin(), temps.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  for (auto& t : temps) candidates.push_back(t.second);
+  for (const std::filesystem::path& c : candidates) {
+    std::string why;
+    std::optional<std::string> text = eng::readSmallFile(c, kMaxSettingsBytes, why, *ops_);
+    if (!text) continue;
+    if (std::optional<Record> record = parseText(*text, why)) {
+      eng::consoleLine("Restored myGameSettings from " + c.filename().string());
+      return std::make_pair(std::move(*record), std::move(*text));
+    }
+  }
+  return std::nullopt;
 }
 
 void Store::bootstrap() {
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);  // phones always have it; a fresh desktop may not
-  removeStaleTemp();
   forgetReportedReads();
+  if (durability_) durability_->flush();  // nothing of an earlier store still on its way to the disk
+  const std::filesystem::path target = writeTarget();
 
   // Only a path that holds nothing is created: an existing file we cannot read is never replaced here.
   const bool exists = std::filesystem::exists(std::filesystem::symlink_status(file_, ec));
+  std::optional<std::string> inUse;  // the text of the record the game goes on with
   if (!exists) {
-    // Written whole through the temporary file, so no empty file is left if we die right here.
-    std::optional<std::string> text = serialize(defaultRecord());
-    if (text && !replaceFile(open_, temp_, file_, *text, syncOnSave_)) {
-      eng::consoleLine("Created new myGameSettings");
+    if (auto r = recover(target)) {
+      // The file is gone but a whole record was kept: a cut before its first rename reached the disk,
+      // or a hand that removed it. The game goes on from there, not from the defaults.
+      if (auto failure = eng::replaceFile(target, r->second, *ops_))
+        eng::consoleLine("Save myGameSettings failed: " + *failure);
     } else {
-      eng::consoleLine("Create file failed!");
+      // Written whole through a temporary file, so no empty file is left if we die right here.
+      std::string why;
+      std::optional<std::string> text = serialize(defaultRecord(), why);
+      if (text && !eng::replaceFile(file_, *text, *ops_)) {
+        eng::consoleLine("Created new myGameSettings");
+      } else {
+        eng::consoleLine("Create file failed!");
+      }
     }
   }
   record_ = defaultRecord();
-  if (std::optional<Record> loaded = load()) record_ = std::move(*loaded);
+  std::string text;
+  if (std::optional<Record> loaded = load(&text)) {
+    record_ = std::move(*loaded);
+    inUse = std::move(text);
+  } else if (exists) {
+    // The file was unusable and is kept aside; a whole record kept from an earlier save stands in.
+    if (auto r = recover(writeTarget())) {
+      record_ = std::move(r->first);
+      if (auto failure = eng::replaceFile(writeTarget(), r->second, *ops_))
+        eng::consoleLine("Save myGameSettings failed: " + *failure);
+      inUse = std::move(r->second);
+    }
+  }
+  // Before the first save can replace the file, the record in use has a durable copy: a cut during the
+  // first saves then finds that one whole.
+  if (inUse && durability_) {
+    std::string why;
+    const std::filesystem::path t = writeTarget();
+    std::optional<std::string> kept = eng::readSmallFile(eng::keptPath(t), kMaxSettingsBytes, why, *ops_);
+    if (!kept || *kept != *inUse) {
+      if (auto failure = eng::Durability::keepNow(t, *inUse, *ops_))
+        eng::logWarning("Could not keep a durable copy of " + std::string(kSettingsFileName) + ": " +
+                        *failure);
+    }
+  }
+  // Only now that the record is safe: what interrupted saves left beside the file.
+  eng::removeStaleTemporaries(target.parent_path(), target.filename().string());
+  if (writeTarget() != file_) eng::removeStaleTemporaries(dir_, kSettingsFileName);
 }
 
 bool Store::save() {
-  std::optional<std::string> text = serialize(record_);
+  std::string why;
+  std::optional<std::string> text = serialize(record_, why);
   // Through a link to its target, with the temporary file beside the target, so the link stays a link and
   // the rename stays within one directory.
   const std::filesystem::path target = writeTarget();
-  std::optional<std::string> failure =
-      text ? replaceFile(open_, tempBeside(target), target, *text, syncOnSave_)
-           : std::optional<std::string>("cannot serialize");
+  std::optional<std::string> failure = text ? eng::replaceFile(target, *text, *ops_) : std::optional(why);
   if (failure) {
     eng::consoleLine("Save myGameSettings failed: " + *failure);
     return false;
   }
+  if (syncOnSave_) {
+    if (auto f = eng::Durability::keepNow(target, *text, *ops_))
+      eng::logWarning("Could not keep a durable copy of " + std::string(kSettingsFileName) + ": " + *f);
+  } else if (durability_) {
+    durability_->keep(target, std::move(*text), *ops_);
+  }
   return true;
 }
 
-std::optional<Record> Store::load() {
+std::optional<Record> Store::load(std::string* textOut) {
   // Non-blocking so that a FIFO in its place cannot hang the start.
-  int fd = open_(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-    keepAside("cannot be read (" + errnoText(errno) + ")");
-    return std::nullopt;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    keepAside("is not a regular file");
-    return std::nullopt;
-  }
-  // One byte past the limit tells an oversized file from one that just fits.
-  std::string text;
-  std::size_t got = 0;
-  bool readFailed = false;
-  while (got <= kMaxSettingsBytes) {
-    if (text.size() == got)
-      text.resize(std::min(std::max<std::size_t>(2 * got, 16 * 1024), kMaxSettingsBytes + 1));
-    ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) readFailed = true;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  int readErr = errno;
-  ::close(fd);
-  if (readFailed) {
-    keepAside("cannot be read (" + errnoText(readErr) + ")");
-    return std::nullopt;
-  }
-  if (got > kMaxSettingsBytes) {
-    keepAside("is larger than 1 MiB");
-    return std::nullopt;
-  }
-  text.resize(got);
   std::string why;
-  std::optional<Record> record = parseText(text, why);
-  if (!record) keepAside(why);
+  std::optional<std::string> text = eng::readSmallFile(file_, kMaxSettingsBytes, why, *ops_);
+  if (!text) {
+    if (why == "missing") return std::nullopt;
+    keepAside(why.starts_with("is larger than") ? "is larger than 1 MiB" : why);
+    return std::nullopt;
+  }
+  std::optional<Record> record = parseText(*text, why);
+  if (!record) {
+    keepAside(why);
+  } else if (textOut) {
+    *textOut = std::move(*text);
+  }
   return record;
 }
 
@@ -265,7 +305,10 @@ std::optional<Record> Store::parseText(std::string_view text, std::string& why) 
   return record;
 }
 
-std::optional<std::string> Store::text(const Record& record) { return serialize(record); }
+std::optional<std::string> Store::text(const Record& record) {
+  std::string why;
+  return serialize(record, why);
+}
 
 std::filesystem::path Store::freeBackupPath() const {
   std::error_code ec;

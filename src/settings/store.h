@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/file_writer.h"
 #include "settings/record.h"
 
 namespace skarvel::settings {
@@ -26,13 +27,14 @@ class Store {
   // Creates the file with the default record on the first start, then loads it over the defaults.
   void bootstrap();
 
-  // Writes the whole record: a temporary file beside it, then renamed over it, so the file is always
-  // either the old record or the new one. A failure prints one line; the record keeps its changes.
+  // Writes the whole record through the engine's writer, so the file is always either the old record or
+  // the new one, then hands it to the background sync that keeps its durable copy. A failure prints one
+  // line; the record keeps its changes.
   bool save();
 
-  // The record in the file, or nullopt. A file that exists but holds no record is moved aside first,
-  // so that the next save cannot overwrite it.
-  std::optional<Record> load();
+  // The record in the file, or nullopt (text set to the file's text). A file that exists but holds no
+  // record is moved aside first, so that the next save cannot overwrite it.
+  std::optional<Record> load(std::string* text = nullptr);
 
   // The record a file's text holds, or nullopt with why set to the reason the file is kept aside.
   static std::optional<Record> parseText(std::string_view text, std::string& why);
@@ -46,27 +48,29 @@ class Store {
   // Where load() moves an unusable file: "<file>.bad", then "<file>.bad.1", ".bad.2", ...
   std::filesystem::path freeBackupPath() const;
 
-  // For the benchmark: sync the data before the rename.
+  // For the benchmark: make each save durable before it returns, the cost the background sync saves a frame.
   void setSyncOnSave(bool sync) { syncOnSave_ = sync; }
 
-  // How the store opens files, as open(2) does; tests swap it to fail an open the way a file of another
-  // user would, which they cannot arrange otherwise when they run as root.
-  using OpenFile = std::function<int(const char* path, int flags, mode_t mode)>;
-  void setOpenFile(OpenFile open) { open_ = std::move(open); }
+  // The system calls of the store's reads and writes; tests swap them to fail one the way a file of another
+  // user would, which they cannot arrange otherwise when they run as root, or to record them all.
+  void setFileOps(eng::FileOps& ops) { ops_ = &ops; }
+  // Who makes saves durable (default: the game's background sync); nullptr: nobody.
+  void setDurability(eng::Durability* durability) { durability_ = durability; }
 
   // The file that a save replaces: the settings file, or the end of the links it is.
   std::filesystem::path writeTarget() const;
 
  private:
   void keepAside(const std::string& reason);
-  void removeStaleTemp();
+  // A whole record kept beside target (its durable copy, or what an interrupted save left), and its text.
+  std::optional<std::pair<Record, std::string>> recover(const std::filesystem::path& target);
 
   std::filesystem::path dir_;
   std::filesystem::path file_;
-  std::filesystem::path temp_;
   Record record_;
   bool syncOnSave_;
-  OpenFile open_;
+  eng::FileOps* ops_;
+  eng::Durability* durability_;
 };
 
 }  // namespace skarvel::settings

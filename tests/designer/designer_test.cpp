@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "designer_support.h"
+#include "file_faults.h"
 #include "worlds/designer/width_slider.h"
 
 namespace skarvel::test {
@@ -273,23 +274,12 @@ TEST(Designer, EachVisitStartsWithTheFreshBrushOnTheStoredCanvasColour) {
   EXPECT_EQ(rgbOf(swatches(*h)[3]->fill), canvasColour);
 }
 
-// A documents directory that cannot take the picture: full, or refusing the temporary file.
-enum class Blocked { Full, Refused };
-void block(const fs::path& dir, Blocked how) {
-  fs::path temp = dir / "customJet.png.tmp";
-  if (how == Blocked::Full)
-    fs::create_symlink("/dev/full", temp);
-  else
-    fs::create_directory(temp);
-}
-void unblock(const fs::path& dir) { fs::remove_all(dir / "customJet.png.tmp"); }
-
+// A documents directory that cannot take the picture: full, or read-only.
 TEST(Designer, AFailedSaveKeepsTheEarlierPictureAndShowsNoPlayForIt) {
-  ASSERT_TRUE(fs::exists("/dev/full"));
-  for (Blocked how : {Blocked::Full, Blocked::Refused}) {
-    SCOPED_TRACE(how == Blocked::Full ? "full" : "refused");
+  for (DiskFault how : {DiskFault::Full, DiskFault::ReadOnly}) {
+    SCOPED_TRACE(how == DiskFault::Full ? "full" : "read-only");
     auto h = openDesigner();
-    block(h->dataDir(), how);
+    FaultyDisk disk(h->dataDir(), how);
     stroke(*h, 100, 200, 300, 200);
     press(*h, "color_save.png");
     EXPECT_EQ(linesStartingWith(*h, "Design not saved: "), 1);
@@ -297,7 +287,7 @@ TEST(Designer, AFailedSaveKeepsTheEarlierPictureAndShowsNoPlayForIt) {
     EXPECT_FALSE(shown(*h, "color_play.png"));
     EXPECT_TRUE(previews(*h).empty());
 
-    unblock(h->dataDir());
+    disk.set(DiskFault::None);
     press(*h, "color_save.png");
     ASSERT_TRUE(shown(*h, "color_play.png"));
     std::string saved = bytesOf(picturePath(*h));
@@ -306,7 +296,7 @@ TEST(Designer, AFailedSaveKeepsTheEarlierPictureAndShowsNoPlayForIt) {
     h->tap(sw[0]->x(), sw[0]->y());
     ASSERT_FALSE(shown(*h, "color_play.png"));
 
-    block(h->dataDir(), how);
+    disk.set(how);
     press(*h, "color_save.png");
     EXPECT_EQ(linesStartingWith(*h, "Design not saved: "), 2);
     EXPECT_EQ(bytesOf(picturePath(*h)), saved);

@@ -12,6 +12,7 @@
 #include "engine/assets/png_check.h"
 #include "engine/assets/png_write.h"
 #include "engine/host/engine.h"
+#include "file_faults.h"
 
 namespace eng {
 namespace {
@@ -121,22 +122,30 @@ TEST_F(PictureFiles, AReplacedPictureIsTheOldOneOrTheWholeNewOne) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 0, 0, 255));
 
-  // A full disk, and a place where the temporary file cannot be made.
-  fs::path temp = dir_ / "design.png.tmp";
-  fs::create_symlink("/dev/full", temp);
-  auto full = writePngReplacing(s, target);
-  ASSERT_TRUE(full);
-  EXPECT_NE(full->find("No space left on device"), std::string::npos) << *full;
-  EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
-  EXPECT_EQ(bytesOf(target), old);
+  auto onlyTarget = [&] {
+    return std::distance(fs::directory_iterator(dir_), fs::directory_iterator()) == 1;
+  };
+  for (skarvel::test::DiskFault fault :
+       {skarvel::test::DiskFault::Full, skarvel::test::DiskFault::ReadOnly}) {
+    skarvel::test::FaultyDisk disk(dir_, fault);
+    auto failure = writePngReplacing(s, target);
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->find(fault == skarvel::test::DiskFault::Full ? "No space left on device"
+                                                                    : "Read-only file system"),
+              std::string::npos)
+        << *failure;
+    EXPECT_TRUE(onlyTarget());
+    EXPECT_EQ(bytesOf(target), old);
+  }
 
-  fs::create_directory(temp);
-  EXPECT_TRUE(writePngReplacing(s, target));
-  EXPECT_EQ(bytesOf(target), old);
-  fs::remove(temp);
-
+  // Things planted at the temporary names (the fixed one of older builds, the next random one) are passed
+  // over, never written through.
+  fs::create_symlink("/dev/full", dir_ / "design.png.tmp");
+  fs::create_directory(dir_ / "design.png.planted00000.tmp");
+  setTemporaryNamesForTest({"planted00000"});
   EXPECT_FALSE(writePngReplacing(s, target));
-  EXPECT_FALSE(fs::exists(temp));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "design.png.tmp"));
+  EXPECT_TRUE(fs::is_directory(dir_ / "design.png.planted00000.tmp"));
   CheckedPng back = loadCheckedPng(target);
   ASSERT_TRUE(back);
   EXPECT_EQ(back.width, 20);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/console.h"
+#include "engine/core/file_writer.h"
 #include "settings/defaults.h"
 
 namespace skarvel::settings {
@@ -48,6 +49,7 @@ class StoreTest : public ::testing::Test {
     oldTap_ = eng::setConsoleTap([this](const std::string& line) { lines_.push_back(line); });
   }
   void TearDown() override {
+    eng::Durability::shared().flush();
     eng::setConsoleTap(std::move(oldTap_));
     fs::remove_all(dir_);
   }
@@ -82,7 +84,9 @@ TEST_F(StoreTest, LaterStartOnlyReadsAndKeepsMissingKeysMissing) {
   EXPECT_TRUE(takeLines().empty());
   EXPECT_EQ(readFile(file()), text);
   EXPECT_EQ(fs::last_write_time(file()), stamp);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  // Beside it only its durable copy, made before any save can replace the file.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+  EXPECT_EQ(readFile(dir_ / "myGameSettings.json.kept"), text);
 
   const Record& r = store.record();
   EXPECT_EQ(r.json(), Json::parse(text));
@@ -185,6 +189,7 @@ TEST_F(StoreTest, UnusableFileIsKeptAsideBeforeAnySave) {
 
     EXPECT_TRUE(store.save());
     EXPECT_EQ(readFile(dir_ / "myGameSettings.json.bad"), row.text);
+    eng::Durability::shared().flush();
   }
 }
 
@@ -246,13 +251,18 @@ TEST_F(StoreTest, FileThatCannotBeOpenedIsNeverEmptied) {
   writeFile(file(), text);
   Store store(dir_);
   // What another user's file gives, which root never sees from the mode bits.
-  store.setOpenFile([&](const char* path, int flags, mode_t mode) {
-    if (fs::path(path) == file() && (flags & O_ACCMODE) == O_RDONLY) {
-      errno = EACCES;
-      return -1;
+  struct Refusing : eng::FileOps {
+    fs::path file;
+    int open(const char* path, int flags, mode_t mode) override {
+      if (fs::path(path) == file && (flags & O_ACCMODE) == O_RDONLY) {
+        errno = EACCES;
+        return -1;
+      }
+      return eng::FileOps::open(path, flags, mode);
     }
-    return ::open(path, flags, mode);
-  });
+  } refusing;
+  refusing.file = file();
+  store.setFileOps(refusing);
   store.bootstrap();
   const std::vector<std::string> lines = takeLines();
   ASSERT_EQ(lines.size(), 1u);
@@ -262,6 +272,7 @@ TEST_F(StoreTest, FileThatCannotBeOpenedIsNeverEmptied) {
   EXPECT_EQ(store.record(), defaultRecord());
   EXPECT_TRUE(store.save());
   EXPECT_EQ(readFile(dir_ / "myGameSettings.json.bad"), text);
+  eng::Durability::shared().flush();  // before refusing goes
 }
 
 TEST_F(StoreTest, StaleTemporaryFileIsRemovedAtStart) {
@@ -296,7 +307,10 @@ TEST_F(StoreTest, LinkedSettingsFileIsSavedThroughToItsTarget) {
   EXPECT_EQ(Json::parse(readFile(elsewhere / "real.json")), Json::parse(R"({"Coin": 6})"));
   EXPECT_FALSE(fs::exists(elsewhere / "real.json.tmp"));
   EXPECT_FALSE(fs::exists(dir_ / "myGameSettings.json.tmp"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
+  eng::Durability::shared().flush();
+  // The durable copy sits beside the target, in the same directory as its renames.
+  EXPECT_EQ(Json::parse(readFile(elsewhere / "real.json.kept")), Json::parse(R"({"Coin": 6})"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 2);
 }
 
 TEST_F(StoreTest, FileOfManyKeysLoadsWholeAndInOrder) {

@@ -6,6 +6,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/console.h"
+#include "engine/core/file_writer.h"
 #include "engine/core/random.h"
 #include "engine/host/run_loop.h"
 
@@ -44,6 +45,7 @@ Harness::~Harness() {
   game_.reset();
   engine_.reset();
   eng::setConsoleTap(nullptr);
+  eng::Durability::shared().flush();  // nothing still on its way into the directory
   if (ownDir_) {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);

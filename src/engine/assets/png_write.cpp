@@ -2,12 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
+#include <string_view>
 #include <vector>
+
+#include "engine/core/file_writer.h"
 
 namespace eng {
 
@@ -45,34 +44,6 @@ SDL_RWops* memoryWriter(Bytes& out) {
   return rw;
 }
 
-std::string errnoText(int err) { return std::strerror(err); }
-
-std::optional<std::string> replaceWith(const Bytes& data, const std::filesystem::path& file) {
-  std::filesystem::path temp = file;
-  temp += ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + temp.filename().string() + ": " + errnoText(errno);
-  std::optional<std::string> failure;
-  const unsigned char* p = data.data();
-  size_t left = data.size();
-  while (left > 0 && !failure) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      failure = "cannot write " + temp.filename().string() + ": " + errnoText(n < 0 ? errno : ENOSPC);
-      break;
-    }
-    p += n;
-    left -= size_t(n);
-  }
-  if (::close(fd) != 0 && !failure)
-    failure = "cannot close " + temp.filename().string() + ": " + errnoText(errno);
-  if (!failure && ::rename(temp.c_str(), file.c_str()) != 0)
-    failure = "cannot rename over " + file.filename().string() + ": " + errnoText(errno);
-  if (failure) ::unlink(temp.c_str());
-  return failure;
-}
-
 }  // namespace
 
 std::optional<std::string> writePngReplacing(SDL_Surface* pixels, const std::filesystem::path& file) {
@@ -82,7 +53,11 @@ std::optional<std::string> writePngReplacing(SDL_Surface* pixels, const std::fil
   if (!rw) return std::string("cannot encode: ") + SDL_GetError();
   if (IMG_SavePNG_RW(pixels, rw, 1) != 0 || png.empty())
     return std::string("cannot encode: ") + IMG_GetError();
-  return replaceWith(png, file);
+  if (auto failure =
+          replaceFile(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size())))
+    return failure;
+  Durability::shared().sync(file);
+  return std::nullopt;
 }
 
 }  // namespace eng

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/file_writer.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -24,13 +23,13 @@ std::optional<int> whole(const nlohmann::json& j, const char* key, int lo, int h
 }  // namespace
 
 std::optional<WindowPlace> loadWindowPlace(const std::filesystem::path& docs) {
-  std::filesystem::path file = docs / kWindowFile;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+  std::string why;
+  std::optional<std::string> text = readSmallFile(docs / kWindowFile, 64 * 1024, why);
+  if (!text) {
+    if (why != "missing") logWarning(std::string("Ignored ") + kWindowFile + ": it " + why);
+    return std::nullopt;
+  }
+  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
   if (!j.is_object()) {
     logWarning(std::string("Ignored ") + kWindowFile + ": not a JSON object");
     return std::nullopt;
@@ -52,23 +51,9 @@ std::optional<WindowPlace> loadWindowPlace(const std::filesystem::path& docs) {
 bool saveWindowPlace(const std::filesystem::path& docs, const WindowPlace& p) {
   nlohmann::json j = {{"width", p.width}, {"height", p.height}, {"fullscreen", p.fullscreen}};
   if (p.x && p.y) j["x"] = *p.x, j["y"] = *p.y;
-  std::filesystem::path file = docs / kWindowFile, tmp = file;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    out << j.dump(1) << "\n";
-    if (!out.flush()) {
-      logWarning(std::string("Could not write ") + kWindowFile);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) {
-    logWarning(std::string("Could not write ") + kWindowFile + ": " + ec.message());
-    std::filesystem::remove(tmp, ec);
-    return false;
-  }
+  const std::string text = j.dump(1) + "\n";
+  if (!saveFile(docs / kWindowFile, text)) return false;
+  Durability::shared().sync(docs / kWindowFile);
   return true;
 }
 

@@ -13,6 +13,8 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/png_write.h"
 #include "engine/assets/sdl_ptr.h"
+#include "engine/core/console.h"
+#include "engine/core/file_writer.h"
 #include "engine/core/log.h"
 #include "engine/host/recorder.h"
 #include "engine/physics/physics_world.h"
@@ -66,6 +68,7 @@ Engine::Engine(EngineOptions opts, std::unique_ptr<Backend> backend)
   if (auto abs = std::filesystem::absolute(docs_, ec); !ec) docs_ = abs;
   std::filesystem::create_directories(docs_, ec);
   if (ec) logError("Cannot create the documents directory " + docs_.string() + ": " + ec.message());
+  removeStaleTemporaries(docs_);  // what the saves of a game that died left
   audio.setDir(opts.assetsDir.string());
 }
 
@@ -290,8 +293,12 @@ bool Engine::captureObject(const DisplayObject& obj, const std::string& name) {
   Vec2 c = obj.screenCentre();
   double w = obj.width() * std::fabs(obj.xScale()), h = obj.height() * std::fabs(obj.yScale());
   log.captures.push_back(name);
-  return savePng(docs_ / name, int(std::floor(c.x - w / 2)), int(std::floor(c.y - h / 2)), int(std::ceil(w)),
-                 int(std::ceil(h)), &obj, backend_->outputPixelsPerUnit());
+  std::string why;
+  if (savePng(docs_ / name, int(std::floor(c.x - w / 2)), int(std::floor(c.y - h / 2)), int(std::ceil(w)),
+              int(std::ceil(h)), &obj, backend_->outputPixelsPerUnit(), &why))
+    return true;
+  consoleLine("Could not save " + name + ": " + why);
+  return false;
 }
 
 bool Engine::captureRegion(int x, int y, int w, int h, const std::string& name, std::string* why) {

@@ -1,16 +1,16 @@
 #include "services/zintra/local_leaderboard.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/console.h"
+#include "engine/core/file_writer.h"
 
 namespace skarvel::services {
 
 namespace {
 constexpr const char* kFile = "leaderboard.json";
-constexpr std::streamsize kMaxBytes = 64 * 1024;
+constexpr std::size_t kMaxBytes = 64 * 1024;
 constexpr const char* kLeaderboardChannel = "leaderboard";
 }  // namespace
 
@@ -36,39 +36,54 @@ void LocalLeaderboard::login(bool userInitiated, ServiceCallback onLogin) {
   });
 }
 
-std::map<std::string, double> LocalLeaderboard::load() const {
-  std::map<std::string, double> out;
-  std::ifstream in(engine_.documentsDir() / kFile, std::ios::binary);
-  if (!in) return out;
-  std::string text(size_t(kMaxBytes), '\0');
-  in.read(text.data(), kMaxBytes);
-  text.resize(size_t(in.gcount()));
+namespace {
+std::optional<std::map<std::string, double>> parseScores(const std::string& text) {
   auto j = nlohmann::json::parse(text, nullptr, false);
-  if (!j.is_object()) {
-    eng::consoleLine("Leaderboard file unreadable; starting it afresh");
-    return out;
-  }
+  if (!j.is_object()) return std::nullopt;
+  std::map<std::string, double> out;
   for (auto& [k, v] : j.items())
     if (v.is_number()) out[k] = v.get<double>();
   return out;
 }
+}  // namespace
 
-void LocalLeaderboard::store(const std::map<std::string, double>& scores) const {
-  nlohmann::json j = scores;
-  auto path = engine_.documentsDir() / kFile;
-  auto tmp = path;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << j.dump();
-    if (!out) {
-      eng::consoleLine("Could not write the leaderboard");
-      return;
+std::map<std::string, double> LocalLeaderboard::loadScores(const std::filesystem::path& docs,
+                                                           eng::FileOps& ops) {
+  const std::filesystem::path file = docs / kFile;
+  std::string why;
+  std::optional<std::string> text = eng::readSmallFile(file, kMaxBytes, why, ops);
+  if (text) {
+    if (auto scores = parseScores(*text)) return *scores;
+    why = "is not a JSON object";
+  }
+  // A cut before the last save reached the disk can leave the file empty or torn, or its first rename
+  // undone: the copy made durable after an earlier save stands in.
+  std::string keptWhy;
+  if (std::optional<std::string> kept = eng::readSmallFile(eng::keptPath(file), kMaxBytes, keptWhy, ops)) {
+    if (auto scores = parseScores(*kept)) {
+      if (why != "missing" || !scores->empty())
+        eng::consoleLine(std::string(kFile) + " " + why + "; using " + kFile + ".kept");
+      return *scores;
     }
   }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) eng::consoleLine("Could not write the leaderboard: " + ec.message());
+  if (why != "missing") eng::consoleLine(std::string(kFile) + " " + why + "; starting it afresh");
+  return {};
+}
+
+bool LocalLeaderboard::storeScores(const std::filesystem::path& docs,
+                                   const std::map<std::string, double>& scores, eng::FileOps& ops,
+                                   eng::Durability* durability) {
+  const std::filesystem::path file = docs / kFile;
+  std::string text = nlohmann::json(scores).dump();
+  if (!eng::saveFile(file, text, ops)) return false;
+  if (durability) durability->keep(file, std::move(text), ops);
+  return true;
+}
+
+std::map<std::string, double> LocalLeaderboard::load() const { return loadScores(engine_.documentsDir()); }
+
+void LocalLeaderboard::store(const std::map<std::string, double>& scores) const {
+  storeScores(engine_.documentsDir(), scores, eng::systemFileOps(), &eng::Durability::shared());
 }
 
 void LocalLeaderboard::setHighScore(std::string_view leaderboardId, double value, ServiceCallback onPosted) {

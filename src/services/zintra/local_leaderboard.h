@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/file_writer.h"
 #include "engine/host/engine.h"
 #include "services/zintra/providers.h"
 
@@ -22,6 +23,14 @@ class LocalLeaderboard : public GameServices {
   void setHighScore(std::string_view leaderboardId, double value, ServiceCallback onPosted) override;
 
   std::map<std::string, double> load() const;
+
+  // The scores in "leaderboard.json" in docs; a file that is damaged or gone gives way to the copy kept
+  // durable after an earlier save ("leaderboard.json.kept"), with a console line.
+  static std::map<std::string, double> loadScores(const std::filesystem::path& docs,
+                                                  eng::FileOps& ops = eng::systemFileOps());
+  // Replaces the file whole through the engine's writer and hands it to durability for its kept copy.
+  static bool storeScores(const std::filesystem::path& docs, const std::map<std::string, double>& scores,
+                          eng::FileOps& ops, eng::Durability* durability);
 
  private:
   void store(const std::map<std::string, double>& scores) const;
