@@ -85,7 +85,7 @@ void BM_LiveFlightFrame(benchmark::State& state, const char* world) {
     state.SkipWithError("the jet never took off");
     return;
   }
-  std::vector<double> us, cpuUs, noSaveUs;
+  std::vector<double> us, cpuUs, noSaveUs, saveUs;
   us.reserve(size_t(state.max_iterations));
   double inStep = 0, inHandlers = 0, total = 0;
   long restarts = 0, saves = 0;
@@ -109,10 +109,12 @@ void BM_LiveFlightFrame(benchmark::State& state, const char* world) {
     us.push_back(s * 1e6);
     cpuUs.push_back(c * 1e6);
     ino_t now = f.settingsInode();
-    if (now != file)
+    if (now != file) {
       ++saves;
-    else
+      saveUs.push_back(s * 1e6);
+    } else {
       noSaveUs.push_back(s * 1e6);
+    }
     file = now;
     f.pilot->tick();
     if (!f.pilot->flying()) {
@@ -134,6 +136,9 @@ void BM_LiveFlightFrame(benchmark::State& state, const char* world) {
   state.counters["max_cpu_us"] = maxOf(cpuUs);
   state.counters["save_frames"] = us.empty() ? 0 : double(saves) / double(us.size());
   state.counters["p99_nosave_us"] = percentile(noSaveUs, 0.99);
+  state.counters["median_save_us"] = percentile(saveUs, 0.5);
+  state.counters["p99_save_us"] = percentile(saveUs, 0.99);
+  state.counters["max_save_us"] = maxOf(saveUs);
   state.counters["max_nosave_us"] = maxOf(noSaveUs);
   // Box2D's own work, without our contact handlers (where the saves run).
   state.counters["box2d_share"] = total > 0 ? (inStep - inHandlers) / total : 0;

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "app/autopilot.h"
 #include "engine/assets/assets.h"
+#include "engine/core/file_writer.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/host/recorder.h"
@@ -115,9 +117,26 @@ int main(int argc, char** argv) {
     return 2;
   }
   // A recording names the seed and the options it was made with; the command line may still set them.
+  // Read once: a script from a pipe gives its lines only once, and the header is part of them.
   std::string played = headless ? script : replay;
+  std::string playedText;
   eng::RecordingHeader header;
-  if (!played.empty()) header = eng::readRecordingHeader(played);
+  if (!played.empty()) {
+    std::error_code ec;
+    const auto type = std::filesystem::status(played, ec).type();
+    std::ifstream in;
+    // A directory opens as a stream that reads nothing, so it would pass for an empty script.
+    if (type == std::filesystem::file_type::regular || type == std::filesystem::file_type::fifo)
+      in.open(played);
+    if (!in.is_open()) {
+      std::cerr << "skarvel: cannot read script \"" << played << "\"\n";
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    playedText = text.str();
+    header = eng::parseRecordingHeader(playedText);
+  }
   auto fromHeader = [&](std::string& out, const char* name) {
     if (const std::string* v = eng::headerValue(header, name); v && out.empty()) out = *v;
   };
@@ -144,9 +163,19 @@ int main(int argc, char** argv) {
   eng::setLogName(opts.appName);
   bool carries = eng::headerValue(header, "file") || eng::headerValue(header, "file64") ||
                  eng::headerValue(header, "nofile");
+  // A replay's own temporary documents directory goes at the end, also when the recording is refused.
+  struct RemoveAtEnd {
+    std::filesystem::path dir;
+    ~RemoveAtEnd() {
+      std::error_code ec;
+      if (dir.empty()) return;
+      eng::Durability::shared().flush();  // the last saves' syncs still go to it
+      std::filesystem::remove_all(dir, ec);
+    }
+  } tempDocs;
   if (carries) {
     // A replay starts from the saves the session started from, never from the player's own.
-    if (!dataDirGiven) opts.dataDir = freshDocs();
+    if (!dataDirGiven) tempDocs.dir = opts.dataDir = freshDocs();
     std::string why;
     if (opts.dataDir.empty() || !eng::layCarriedFiles(opts.dataDir, header, why)) {
       std::cerr << "skarvel: " << (why.empty() ? "no temporary documents directory" : why) << "\n";
@@ -155,13 +184,6 @@ int main(int argc, char** argv) {
     // Standard output is the game's console lines alone; this goes with the diagnostics.
     if (!dataDirGiven) eng::logInfo("replaying in " + opts.dataDir.string() + ", removed at the end");
   }
-  struct RemoveAtEnd {
-    std::filesystem::path dir;
-    ~RemoveAtEnd() {
-      std::error_code ec;
-      if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
-  } tempDocs{carries && !dataDirGiven ? opts.dataDir : std::filesystem::path()};
   eng::Random::instance().seed(seed);
   eng::Assets::instance().setDir(opts.assetsDir);
 
@@ -210,9 +232,9 @@ int main(int argc, char** argv) {
       std::cerr << "skarvel: no scene named " << startScene << "\n";
       return 2;
     }
-    rc = eng::runScript(engine, script, settings);
+    rc = eng::runScriptText(engine, playedText, script, settings);
   } else if (!replay.empty()) {
-    eng::ScriptPlayer player(replay);
+    eng::ScriptPlayer player(playedText, replay);
     if (!player.error().empty()) {
       std::cerr << "skarvel: " << player.error() << "\n";
       return 2;

@@ -218,22 +218,32 @@ TEST_F(StoreTest, SizeLimitIsOneMebibyte) {
   EXPECT_TRUE(fs::exists(dir_ / "myGameSettings.json.bad"));
 }
 
+// A file just under the size limit whose values the library writes back longer than the file had them:
+// indented one item a line, 1E2 as 100.0, 1E300 as 1e+300, 1.5e-7 as 1.5e-07. What loads must save in
+// a form the next start loads, whole and equal.
 TEST_F(StoreTest, WhatLoadsStillLoadsAfterASave) {
-  // A long list kept from the file: indented one item a line it would pass the size limit.
-  std::string text = R"({"Coin": 3, "list": [0)";
-  while (text.size() < kMaxSettingsBytes / 3) text += ",0";  // past 1 MiB once indented
-  text += "]}";
-  writeFile(file(), text);
-  Store store(dir_);
-  store.bootstrap();
-  ASSERT_EQ(store.record().numberOr("Coin", 0), 3);
-  store.record().set("Coin", 4);
-  ASSERT_TRUE(store.save());
-  EXPECT_LE(fs::file_size(file()), kMaxSettingsBytes);
-  Store again(dir_);
-  again.bootstrap();
-  EXPECT_EQ(again.record(), store.record());
-  EXPECT_TRUE(takeLines().empty());
+  const char* items[] = {"0",    "1E2",  "1E300", "1.5e-7",
+                         "-0.0", "12e1", "0.1",   "123456789012345678901234567890"};
+  for (const char* item : items) {
+    SCOPED_TRACE(item);
+    std::string text = std::string(R"({"Coin":3,"list":[)") + item;
+    const std::string more = std::string(",") + item;
+    while (text.size() + more.size() + 2 < kMaxSettingsBytes) text += more;
+    text += "]}";
+    ASSERT_LE(text.size(), kMaxSettingsBytes);
+    writeFile(file(), text);
+    Store store(dir_);
+    store.bootstrap();
+    ASSERT_EQ(store.record().numberOr("Coin", 0), 3);
+    store.record().set("Coin", 4);
+    ASSERT_TRUE(store.save());
+    EXPECT_LE(fs::file_size(file()), kMaxSettingsBytes);
+    Store again(dir_);
+    again.bootstrap();
+    EXPECT_EQ(again.record(), store.record());
+    EXPECT_EQ(again.record().json()["list"].back(), Json::parse(text)["list"].back());
+    EXPECT_TRUE(takeLines().empty());
+  }
 }
 
 TEST_F(StoreTest, SomethingElseInTheFilesPlaceIsMovedAsideIntact) {

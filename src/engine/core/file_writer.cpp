@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -312,7 +313,8 @@ std::optional<std::string> Durability::keepNow(const std::filesystem::path& file
     ops.unlink(temp->c_str());
     return why;
   }
-  if (auto failure = syncFile(ops, file)) return failure;
+  // The file itself is left to the system's own write-out: syncing it would make the next save's removal
+  // of this same file wait for the disk on the game's thread. Its kept copy is what a cut falls back to.
   return syncDirectory(ops, file.parent_path());
 }
 
@@ -325,7 +327,7 @@ Durability::Durability(Mode mode) : mode_(mode) {
 Durability::~Durability() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    stop_ = true;
+    stop_ = true;  // what is pending still runs, at once
   }
   wake_.notify_all();
   if (thread_.joinable()) thread_.join();
@@ -356,8 +358,9 @@ void Durability::post(const std::filesystem::path& file, Job job) {
     if (job.bytes || !slot.bytes) slot.bytes = std::move(job.bytes);
     slot.ops = job.ops;
     ++handed_;
+    lastPost_ = std::chrono::steady_clock::now();
   }
-  wake_.notify_one();
+  wake_.notify_all();
 #endif
 }
 
@@ -391,7 +394,17 @@ void Durability::work() {
   for (;;) {
     wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });
     if (pending_.empty() && stop_) return;
-    runOne(lock);
+    // Let a burst end first (a kill and a coin save in the same frame, a run of pick-ups): a sync while the
+    // game's thread replaces a file makes that save wait for the disk. Bounded, so a steady stream of
+    // saves is still made durable every few seconds.
+    const auto first = std::chrono::steady_clock::now();
+    while (!stop_ && hurry_ == 0) {
+      const auto until = std::min(lastPost_ + kQuiet, first + kMaxDelay);
+      if (std::chrono::steady_clock::now() >= until) break;
+      wake_.wait_until(lock, until);
+    }
+    while (runOne(lock)) {
+    }
   }
 }
 
@@ -404,7 +417,10 @@ void Durability::runPending() {
 void Durability::flush() {
   if (mode_ == Mode::Manual) return runPending();
   std::unique_lock<std::mutex> lock(mutex_);
+  ++hurry_;
+  wake_.notify_all();
   done_.wait(lock, [this] { return !thread_.joinable() || (pending_.empty() && running_ == 0); });
+  --hurry_;
 }
 
 std::size_t Durability::finished() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <filesystem>
@@ -65,7 +66,8 @@ std::filesystem::path keptPath(const std::filesystem::path& file);
 // its directory reach the disk can leave the new file empty or torn; the durable copy kept beside it
 // ("<file>.kept", written to a temporary, synced, renamed, directory synced) always holds a whole
 // record of the last save made durable, and is replaced only by a newer durable one. Bursts coalesce:
-// what is handed for one file while the thread is busy is written once, the latest bytes. The browser
+// the thread waits until no save came for a quarter second (at most two seconds), then writes the latest
+// bytes of each file once. The browser
 // has no threads: there nothing is synced (its storage is written back after every save instead).
 class Durability {
  public:
@@ -110,7 +112,10 @@ class Durability {
   std::condition_variable wake_, done_;
   std::map<std::filesystem::path, Job> pending_;
   std::size_t handed_ = 0, finished_ = 0, running_ = 0;
+  int hurry_ = 0;  // a flush() waiting: no waiting for a burst to end
   bool stop_ = false;
+  std::chrono::steady_clock::time_point lastPost_;
+  static constexpr std::chrono::milliseconds kQuiet{250}, kMaxDelay{2000};
   std::thread thread_;
 };
 

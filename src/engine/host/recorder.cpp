@@ -11,6 +11,7 @@
 #include <version>
 
 #include "engine/core/console.h"
+#include "engine/core/file_writer.h"
 #include "engine/host/engine.h"
 #include "engine/host/script.h"
 
@@ -58,9 +59,9 @@ void Recorder::finish(uint64_t frame) {
   out_.flush();
 }
 
-RecordingHeader readRecordingHeader(const std::filesystem::path& file) {
+namespace {
+RecordingHeader headerOf(std::istream& in) {
   RecordingHeader out;
-  std::ifstream in(file);
   std::string line;
   while (std::getline(in, line)) {
     if (line.rfind("#: ", 0) != 0) {
@@ -75,6 +76,17 @@ RecordingHeader readRecordingHeader(const std::filesystem::path& file) {
       out.emplace_back(rest.substr(0, sp), rest.substr(sp + 1));
   }
   return out;
+}
+}  // namespace
+
+RecordingHeader readRecordingHeader(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return headerOf(in);
+}
+
+RecordingHeader parseRecordingHeader(const std::string& text) {
+  std::istringstream in(text);
+  return headerOf(in);
 }
 
 const std::string* headerValue(const RecordingHeader& h, const std::string& name) {
@@ -193,10 +205,8 @@ bool layCarriedFiles(const std::filesystem::path& docs, const RecordingHeader& h
     }
   std::filesystem::create_directories(docs, ec);
   for (auto& [name, content] : files) {
-    std::ofstream out(docs / name, std::ios::binary);
-    out << content;
-    if (!out.flush()) {
-      why = "cannot write " + (docs / name).string();
+    if (auto failure = replaceFile(docs / name, content)) {
+      why = "cannot write " + (docs / name).string() + ": " + *failure;
       return false;
     }
   }
@@ -209,11 +219,20 @@ ScriptPlayer::ScriptPlayer(const std::filesystem::path& file) {
     error_ = "cannot read " + file.string();
     return;
   }
+  parse(in, file.string());
+}
+
+ScriptPlayer::ScriptPlayer(const std::string& text, const std::string& name) {
+  std::istringstream in(text);
+  parse(in, name);
+}
+
+void ScriptPlayer::parse(std::istream& in, const std::string& name) {
   std::string text;
   for (int n = 1; std::getline(in, text); ++n) {
     ScriptLine l = parseScriptLine(text);
     if (!l.error.empty()) {
-      error_ = file.string() + ":" + std::to_string(n) + ": " + l.error;
+      error_ = name + ":" + std::to_string(n) + ": " + l.error;
       return;
     }
     // Pictures and dumps are for the headless host; a window shows itself.

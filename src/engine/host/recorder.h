@@ -36,6 +36,8 @@ using RecordingHeader = std::vector<std::pair<std::string, std::string>>;
 
 // The "#: NAME VALUE" lines of a recording, in order; empty for a plain script.
 RecordingHeader readRecordingHeader(const std::filesystem::path& file);
+// The same from a script's text.
+RecordingHeader parseRecordingHeader(const std::string& text);
 // The value of the first header line of that name, or nullptr.
 const std::string* headerValue(const RecordingHeader& h, const std::string& name);
 
@@ -52,12 +54,15 @@ class Engine;
 class ScriptPlayer {
  public:
   explicit ScriptPlayer(const std::filesystem::path& file);
+  // From a script already read; name is for messages.
+  ScriptPlayer(const std::string& text, const std::string& name);
   // Empty when the script could be read and every line is one the player knows.
   const std::string& error() const { return error_; }
   // Delivers what is due before the next frame; false once the script has nothing more.
   bool beforeFrame(Engine& e);
 
  private:
+  void parse(std::istream& in, const std::string& name);
   std::vector<ScriptLine> lines_;
   size_t next_ = 0;
   uint64_t wait_ = 0;

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace eng {
 
@@ -31,5 +32,8 @@ nlohmann::json dumpState(Engine& e, const nlohmann::json& settings);
 // Runs a headless script (see docs/automation.md). Returns the process exit code.
 int runScript(Engine& e, const std::filesystem::path& script,
               const std::function<nlohmann::json()>& settings);
+// The same for a script already read (once: a pipe gives its lines only once); script names it in messages.
+int runScriptText(Engine& e, const std::string& text, const std::filesystem::path& script,
+                  const std::function<nlohmann::json()>& settings);
 
 }  // namespace eng

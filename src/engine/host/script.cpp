@@ -95,19 +95,9 @@ void deliverInput(Engine& e, const ScriptLine& l) {
   }
 }
 
-int runScript(Engine& e, const std::filesystem::path& script,
-              const std::function<nlohmann::json()>& settings) {
-  // A directory opens as a stream that reads nothing, so it would pass for an empty script; a pipe is fine.
-  std::error_code ec;
-  const auto type = std::filesystem::status(script, ec).type();
-  const bool readable =
-      type == std::filesystem::file_type::regular || type == std::filesystem::file_type::fifo;
-  std::ifstream in;
-  if (readable) in.open(script);
-  if (!in.is_open()) {
-    std::cerr << e.options().appName << ": cannot read script " << script << "\n";
-    return 2;
-  }
+namespace {
+int runScriptStream(Engine& e, std::istream& in, const std::filesystem::path& script,
+                    const std::function<nlohmann::json()>& settings) {
   std::string line;
   int lineNo = 0;
   auto fail = [&](const std::string& why) {
@@ -159,6 +149,29 @@ int runScript(Engine& e, const std::filesystem::path& script,
   }
   if (in.bad()) return fail("cannot read the script any further");
   return 0;
+}
+}  // namespace
+
+int runScript(Engine& e, const std::filesystem::path& script,
+              const std::function<nlohmann::json()>& settings) {
+  // A directory opens as a stream that reads nothing, so it would pass for an empty script; a pipe is fine.
+  std::error_code ec;
+  const auto type = std::filesystem::status(script, ec).type();
+  const bool readable =
+      type == std::filesystem::file_type::regular || type == std::filesystem::file_type::fifo;
+  std::ifstream in;
+  if (readable) in.open(script);
+  if (!in.is_open()) {
+    std::cerr << e.options().appName << ": cannot read script " << script << "\n";
+    return 2;
+  }
+  return runScriptStream(e, in, script, settings);
+}
+
+int runScriptText(Engine& e, const std::string& text, const std::filesystem::path& script,
+                  const std::function<nlohmann::json()>& settings) {
+  std::istringstream in(text);
+  return runScriptStream(e, in, script, settings);
 }
 
 }  // namespace eng
