@@ -357,7 +357,7 @@ class CrashState : public ::testing::Test {
     }
     EXPECT_GT(states, 100u);
     fs::remove_all(check);
-    std::printf("%s: %zu crash states\n", file.name, states);
+    std::printf("%s: %zu crash states, %zu lose the record\n", file.name, states, lost.size());
     return lost;
   }
 
