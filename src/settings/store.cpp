@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <system_error>
@@ -53,29 +53,37 @@ int nestingDepth(std::string_view text) {
 
 constexpr auto kReplace = nlohmann::ordered_json::error_handler_t::replace;
 
-void dropExponentPadding(std::string& s) {
-  // "1e+300" -> "1e300", "1.5e-07" -> "1.5e-7"
-  std::size_t e = s.find('e');
-  if (e == std::string::npos) return;
-  std::size_t i = e + 1;
-  if (i < s.size() && s[i] == '+') s.erase(i, 1);
-  if (i < s.size() && s[i] == '-') ++i;
-  while (i + 1 < s.size() && s[i] == '0') s.erase(i, 1);
-}
-
 // The shortest text that reads back as v. The library writes 1E2 from a file back as 100.0 and 1E300 as
 // 1e+300; a file of such numbers just under the size limit would come back over it.
 std::string shortestNumber(double v) {
   if (!std::isfinite(v)) return "null";
-  if (v == 0 && std::signbit(v)) return "-0.0";  // "-0" would read back as the integer 0
-  char fixed[512], sci[64];
-  auto f = std::to_chars(fixed, fixed + sizeof fixed, v, std::chars_format::fixed);
-  auto e = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
-  std::string a = f.ec == std::errc() ? std::string(fixed, f.ptr) : std::string();
-  std::string b = e.ec == std::errc() ? std::string(sci, e.ptr) : std::string();
-  dropExponentPadding(b);
-  if (a.empty()) return b;
-  return b.empty() || a.size() <= b.size() ? a : b;
+  if (v == 0) return std::signbit(v) ? "-0.0" : "0";  // "-0" would read back as the integer 0
+  // The fewest significant digits that read back as v, as "d.ddde-x".
+  char buf[64];
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
+  std::string text(buf);
+  std::string sign;
+  if (text[0] == '-') sign = "-", text.erase(0, 1);
+  const std::size_t e = text.find('e');
+  const int exponent = std::atoi(text.c_str() + e + 1);
+  std::string mantissa = text.substr(0, e);
+  mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
+  // Both layouts of those digits; the shorter one is written.
+  std::string scientific = mantissa.substr(0, 1);
+  if (mantissa.size() > 1) scientific += "." + mantissa.substr(1);
+  scientific += "e" + std::to_string(exponent);
+  std::string fixed;
+  if (exponent < 0) {
+    fixed = "0." + std::string(std::size_t(-exponent - 1), '0') + mantissa;
+  } else if (mantissa.size() <= std::size_t(exponent) + 1) {
+    fixed = mantissa + std::string(std::size_t(exponent) + 1 - mantissa.size(), '0');
+  } else {
+    fixed = mantissa.substr(0, std::size_t(exponent) + 1) + "." + mantissa.substr(std::size_t(exponent) + 1);
+  }
+  return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
 }
 
 // No white space, every number at its shortest: never longer than any file text that parses to json.

@@ -303,6 +303,10 @@ std::filesystem::path keptPath(const std::filesystem::path& file) {
 
 std::optional<std::string> Durability::keepNow(const std::filesystem::path& file, std::string_view bytes,
                                                FileOps& ops) {
+#ifdef __EMSCRIPTEN__
+  (void)file, (void)bytes, (void)ops;
+  return std::nullopt;  // the page writes its storage back after every save; there is no disk to sync
+#else
   const std::filesystem::path kept = keptPath(file);
   std::string why;
   // The copy is whole on the disk before its name moves, so the kept file is always a whole record.
@@ -316,6 +320,7 @@ std::optional<std::string> Durability::keepNow(const std::filesystem::path& file
   // The file itself is left to the system's own write-out: syncing it would make the next save's removal
   // of this same file wait for the disk on the game's thread. Its kept copy is what a cut falls back to.
   return syncDirectory(ops, file.parent_path());
+#endif
 }
 
 Durability::Durability(Mode mode) : mode_(mode) {
