@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -296,6 +298,39 @@ TEST_F(StoreTest, StaleTemporaryFileIsRemovedAtStart) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "myGameSettings.json.tmp")));
   EXPECT_EQ(store.record().numberOr("Coin", 0), 7);
   EXPECT_EQ(readFile(file()), text);
+}
+
+// After a power cut the file can be empty, torn or gone; a whole record kept beside it stands in, with a
+// console line: the durable copy, or what an older build's interrupted save left at the fixed temporary
+// name, which is then the one whole copy and must not be removed before it has been used.
+TEST_F(StoreTest, AnEmptyTornOrMissingFileGivesWayToAWholeKeptRecord) {
+  const std::string kept = R"({"Coin": 77, "Jet": "jet2.png"})";
+  struct Row {
+    const char* name;
+    std::optional<std::string> file;
+    const char* keptAs;
+  };
+  const Row rows[] = {{"empty", std::string(), "myGameSettings.json.kept"},
+                      {"torn", std::string(R"({"Coin": 78, "Je)"), "myGameSettings.json.kept"},
+                      {"missing", std::nullopt, "myGameSettings.json.kept"},
+                      {"empty, an older build's temporary file", std::string(), "myGameSettings.json.tmp"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    if (row.file) writeFile(file(), *row.file);
+    writeFile(dir_ / row.keptAs, kept);
+    Store store(dir_);
+    store.bootstrap();
+    EXPECT_EQ(store.record().numberOr("Coin", 0), 77);
+    const std::vector<std::string> lines = takeLines();
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), std::string("Restored myGameSettings from ") + row.keptAs),
+        lines.end());
+    EXPECT_EQ(Json::parse(readFile(file())), Json::parse(kept));
+    EXPECT_EQ(Json::parse(readFile(dir_ / "myGameSettings.json.kept")), Json::parse(kept));
+    EXPECT_FALSE(fs::exists(dir_ / "myGameSettings.json.tmp"));
+  }
 }
 
 TEST_F(StoreTest, LinkedSettingsFileIsSavedThroughToItsTarget) {
