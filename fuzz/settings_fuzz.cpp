@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (isPlainFileName(readPictureName(*record, e.key, "x.png")) == false) std::abort();
   }
 
-  // What a save writes must load again as the same record.
+  // A record that loaded always saves, and what the save writes loads again as the same record.
   std::optional<std::string> saved = Store::text(*record);
-  if (!saved) return 0;
+  if (!saved) std::abort();
   std::optional<Record> again = Store::parseText(*saved, why);
   if (!again || !(*again == *record)) std::abort();
   return 0;
