@@ -85,7 +85,7 @@ void BM_LiveFlightFrame(benchmark::State& state, const char* world) {
     state.SkipWithError("the jet never took off");
     return;
   }
-  std::vector<double> us, cpuUs, noSaveUs, saveUs;
+  std::vector<double> us, cpuUs, noSaveUs, saveUs, saveCpuUs;
   us.reserve(size_t(state.max_iterations));
   double inStep = 0, inHandlers = 0, total = 0;
   long restarts = 0, saves = 0;
@@ -112,6 +112,7 @@ void BM_LiveFlightFrame(benchmark::State& state, const char* world) {
     if (now != file) {
       ++saves;
       saveUs.push_back(s * 1e6);
+      saveCpuUs.push_back(c * 1e6);
     } else {
       noSaveUs.push_back(s * 1e6);
     }
@@ -139,6 +140,7 @@ void BM_LiveFlightFrame(benchmark::State& state, const char* world) {
   state.counters["median_save_us"] = percentile(saveUs, 0.5);
   state.counters["p99_save_us"] = percentile(saveUs, 0.99);
   state.counters["max_save_us"] = maxOf(saveUs);
+  state.counters["p99_save_cpu_us"] = percentile(saveCpuUs, 0.99);
   state.counters["max_nosave_us"] = maxOf(noSaveUs);
   // Box2D's own work, without our contact handlers (where the saves run).
   state.counters["box2d_share"] = total > 0 ? (inStep - inHandlers) / total : 0;

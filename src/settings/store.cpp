@@ -262,7 +262,11 @@ bool Store::save() {
   // Through a link to its target, with the temporary file beside the target, so the link stays a link and
   // the rename stays within one directory.
   const std::filesystem::path target = writeTarget();
-  std::optional<std::string> failure = text ? eng::replaceFile(target, *text, *ops_) : std::optional(why);
+  // The old file's removal, which can wait for the disk, goes to the background with the sync.
+  std::filesystem::path old;
+  std::optional<std::string> failure =
+      text ? eng::replaceFile(target, *text, *ops_, durability_ && !syncOnSave_ ? &old : nullptr)
+           : std::optional(why);
   if (failure) {
     eng::consoleLine("Save myGameSettings failed: " + *failure);
     return false;
@@ -271,7 +275,7 @@ bool Store::save() {
     if (auto f = eng::Durability::keepNow(target, *text, *ops_))
       eng::logWarning("Could not keep a durable copy of " + std::string(kSettingsFileName) + ": " + *f);
   } else if (durability_) {
-    durability_->keep(target, std::move(*text), *ops_);
+    durability_->keep(target, std::move(*text), *ops_, old);
   }
   return true;
 }

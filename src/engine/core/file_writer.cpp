@@ -209,7 +209,8 @@ std::optional<std::string> syncDirectory(FileOps& ops, const std::filesystem::pa
 }  // namespace
 
 std::optional<std::string> replaceFile(const std::filesystem::path& file, std::string_view bytes,
-                                       FileOps& ops) {
+                                       FileOps& ops, std::filesystem::path* old) {
+  if (old) old->clear();
   std::string why;
   std::optional<std::filesystem::path> temp = writeTemp(ops, file, bytes, false, why);
   if (!temp) return why;
@@ -218,7 +219,10 @@ std::optional<std::string> replaceFile(const std::filesystem::path& file, std::s
   // just as atomic and does not; the old file, now at the temporary name, then goes. Only a plain file is
   // swapped: anything else in the file's place gets the rename's own answer.
   if (isPlainFile(file) && ops.exchange(temp->c_str(), file.c_str()) == 0) {
-    ops.unlink(temp->c_str());
+    if (old)
+      *old = *temp;
+    else
+      ops.unlink(temp->c_str());
     return std::nullopt;
   }
   if (ops.rename(temp->c_str(), file.c_str()) != 0) {
@@ -344,8 +348,14 @@ Durability& Durability::shared() {
   return d;
 }
 
-void Durability::keep(const std::filesystem::path& file, std::string bytes, FileOps& ops) {
-  post(file, Job{std::move(bytes), &ops});
+void Durability::keep(const std::filesystem::path& file, std::string bytes, FileOps& ops,
+                      const std::filesystem::path& old) {
+  Job job{std::move(bytes), &ops, {}};
+  if (!old.empty()) job.discard.push_back(old);
+#ifdef __EMSCRIPTEN__
+  for (const auto& p : job.discard) ops.unlink(p.c_str());  // no thread to hand it to
+#endif
+  post(file, std::move(job));
 }
 
 void Durability::sync(const std::filesystem::path& file, FileOps& ops) {
@@ -362,6 +372,7 @@ void Durability::post(const std::filesystem::path& file, Job job) {
     // A later sync-only job must not drop the bytes still to be kept.
     if (job.bytes || !slot.bytes) slot.bytes = std::move(job.bytes);
     slot.ops = job.ops;
+    for (auto& p : job.discard) slot.discard.push_back(std::move(p));
     ++handed_;
     lastPost_ = std::chrono::steady_clock::now();
   }
@@ -376,6 +387,7 @@ bool Durability::runOne(std::unique_lock<std::mutex>& lock) {
   lock.unlock();
   const std::filesystem::path& file = node.key();
   Job& job = node.mapped();
+  for (const auto& p : job.discard) job.ops->unlink(p.c_str());
   std::optional<std::string> failure;
   if (job.bytes) {
     failure = keepNow(file, *job.bytes, *job.ops);

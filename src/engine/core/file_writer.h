@@ -41,8 +41,11 @@ FileOps* setFileOpsForTest(FileOps* ops);
 // redirect or block the save); every write and the close are checked; then the new file is swapped in.
 // A link at file itself is replaced, never followed. Returns why it failed, or nullopt; on failure file
 // is as it was and no temporary file is left.
+// With old given, the old file is not removed but left at the temporary name, which old is set to (empty
+// when there was none): its removal can wait for the disk, so a save on the game's thread hands it to
+// Durability::keep, which removes it off the frame.
 std::optional<std::string> replaceFile(const std::filesystem::path& file, std::string_view bytes,
-                                       FileOps& ops = systemFileOps());
+                                       FileOps& ops = systemFileOps(), std::filesystem::path* old = nullptr);
 
 // replaceFile, and on failure one console line: "Could not save <name>: <why>".
 bool saveFile(const std::filesystem::path& file, std::string_view bytes, FileOps& ops = systemFileOps());
@@ -66,9 +69,9 @@ std::filesystem::path keptPath(const std::filesystem::path& file);
 // its directory reach the disk can leave the new file empty or torn; the durable copy kept beside it
 // ("<file>.kept", written to a temporary, synced, renamed, directory synced) always holds a whole
 // record of the last save made durable, and is replaced only by a newer durable one. Bursts coalesce:
-// the thread waits until no save came for a quarter second (at most two seconds), then writes the latest
-// bytes of each file once. The browser
-// has no threads: there nothing is synced (its storage is written back after every save instead).
+// the thread waits until no save came for a quarter second (at most five seconds, the interval at which
+// ext4 commits its journal anyway), then writes the latest bytes of each file once. The browser has no
+// threads: there nothing is synced (its storage is written back after every save instead).
 class Durability {
  public:
   // Manual: nothing runs until runPending(), on the caller's thread (the crash-state tests).
@@ -81,9 +84,10 @@ class Durability {
   // The one the game uses.
   static Durability& shared();
 
-  // After a replace of file with bytes: sync file and its directory, and keep bytes as its durable copy.
-  // ops must live until the job is done (flush()).
-  void keep(const std::filesystem::path& file, std::string bytes, FileOps& ops = systemFileOps());
+  // After a replace of file with bytes: keep bytes as its durable copy, and remove old (what replaceFile
+  // left of the old file), if given. ops must live until the job is done (flush()).
+  void keep(const std::filesystem::path& file, std::string bytes, FileOps& ops = systemFileOps(),
+            const std::filesystem::path& old = {});
   // After a replace of a file that has no kept copy (a picture): sync it and its directory.
   void sync(const std::filesystem::path& file, FileOps& ops = systemFileOps());
 
@@ -102,6 +106,7 @@ class Durability {
   struct Job {
     std::optional<std::string> bytes;  // set: keep a copy; unset: only sync
     FileOps* ops = nullptr;
+    std::vector<std::filesystem::path> discard;  // old files left at temporary names
   };
   void post(const std::filesystem::path& file, Job job);
   void work();
@@ -115,7 +120,7 @@ class Durability {
   int hurry_ = 0;  // a flush() waiting: no waiting for a burst to end
   bool stop_ = false;
   std::chrono::steady_clock::time_point lastPost_;
-  static constexpr std::chrono::milliseconds kQuiet{250}, kMaxDelay{2000};
+  static constexpr std::chrono::milliseconds kQuiet{250}, kMaxDelay{5000};
   std::thread thread_;
 };
 

@@ -75,8 +75,12 @@ bool LocalLeaderboard::storeScores(const std::filesystem::path& docs,
                                    eng::Durability* durability) {
   const std::filesystem::path file = docs / kFile;
   std::string text = nlohmann::json(scores).dump();
-  if (!eng::saveFile(file, text, ops)) return false;
-  if (durability) durability->keep(file, std::move(text), ops);
+  std::filesystem::path old;
+  if (auto failure = eng::replaceFile(file, text, ops, durability ? &old : nullptr)) {
+    eng::consoleLine("Could not save " + std::string(kFile) + ": " + *failure);
+    return false;
+  }
+  if (durability) durability->keep(file, std::move(text), ops, old);
   return true;
 }
 
