@@ -65,6 +65,7 @@ install: build
 # The table goes to standard error; the game's own console lines, on standard output, are dropped.
 bench: build
 	@$(BUILD)/bench/skarvel_bench --benchmark_out=/dev/stderr --benchmark_out_format=console >/dev/null
+	@$(BUILD)/bench/server_load_bench
 	@bench/startup_memory.sh $(BUILD)/skarvel
 	@bench/idle_cpu.sh $(BUILD)/skarvel 10 | sed 's/^/in a window: /'
 	@bench/idle_cpu.sh $(BUILD)/skarvel 10 --autopilot --start-scene world_1 | sed 's/^/autopilot flight in a window: /'

@@ -69,6 +69,9 @@ int main(int argc, char** argv) {
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     listenFd = fd;
   });
+  // Headers and body go out in two writes: without this, Nagle's algorithm holds the body back until the
+  // client's delayed acknowledgement, some 40 ms on every answer.
+  server.set_tcp_nodelay(true);
   server.set_keep_alive_max_count(100);
   auto api = installApi(server, *store, config);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 
 #include "server/store_sql.h"
@@ -9,12 +10,24 @@
 namespace skarvel::server {
 namespace {
 
+// A statement compiled once per connection and kept: compiling took a quarter of a request's time. The
+// connection's own list of statements is the cache (a dozen of them); one is reset and unbound after each
+// use. No request uses the same text twice at once on one connection.
 class Statement {
  public:
   Statement(sqlite3* db, const char* sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) fail();
+    for (sqlite3_stmt* p = sqlite3_next_stmt(db, nullptr); p; p = sqlite3_next_stmt(db, p)) {
+      if (!sqlite3_stmt_busy(p) && std::strcmp(sqlite3_sql(p), sql) == 0) {
+        stmt_ = p;
+        return;
+      }
+    }
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK) fail();
   }
-  ~Statement() { sqlite3_finalize(stmt_); }
+  ~Statement() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
@@ -45,6 +58,11 @@ class Statement {
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
 };
+
+void close(sqlite3* db) {
+  while (sqlite3_stmt* p = sqlite3_next_stmt(db, nullptr)) sqlite3_finalize(p);
+  sqlite3_close(db);
+}
 
 void exec(sqlite3* db, const char* sql) {
   char* err = nullptr;
@@ -79,17 +97,18 @@ class SqliteStore final : public Store {
       for (int i = 0; i < std::max(1, connections); ++i) all_.push_back(open());
       migrate(all_.front());
     } catch (...) {
-      for (sqlite3* db : all_) sqlite3_close(db);
+      for (sqlite3* db : all_) close(db);
       throw;
     }
     free_ = all_;
   }
   ~SqliteStore() override {
-    for (sqlite3* db : all_) sqlite3_close(db);
+    for (sqlite3* db : all_) close(db);
   }
 
   void addPlayer(const NewPlayer& p) override {
     Lease db(*this);
+    std::lock_guard write(writeMutex_);
     Statement s(db,
                 "INSERT INTO players (public_id, handle, token_hash, created_at) VALUES (?1, ?2, ?3, ?4)");
     s.bind(1, p.id).bind(2, p.handle).bind(3, p.tokenHash).bind(4, p.createdAt).step();
@@ -105,6 +124,7 @@ class SqliteStore final : public Store {
 
   Standing submit(const std::string& board, std::int64_t player, int score, std::int64_t now) override {
     Lease db(*this);
+    std::lock_guard write(writeMutex_);
     Transaction tx(db, "BEGIN IMMEDIATE");
     Statement(db, sql::kUpsertSqlite).bind(1, board).bind(2, player).bind(3, score).bind(4, now).step();
     Standing out;
@@ -266,6 +286,9 @@ class SqliteStore final : public Store {
   }
 
   std::string path_;
+  // SQLite takes one writer at a time; queueing them here spares them its busy handler's sleeps (which
+  // grow to tens of milliseconds) while another commits.
+  std::mutex writeMutex_;
   std::mutex mutex_;
   std::condition_variable cv_;
   std::vector<sqlite3*> free_;
@@ -275,6 +298,10 @@ class SqliteStore final : public Store {
 }  // namespace
 
 std::unique_ptr<Store> openSqliteStore(const std::string& path, int connections) {
+  // SQLite counts its memory under one process-wide lock on every allocation; nothing here reads the
+  // count, and the lock is what concurrent requests would queue on. Only possible before its first use.
+  static const int unused = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)unused;
   return std::make_unique<SqliteStore>(path, connections);
 }
 
