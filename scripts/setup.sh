@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 pkgs=(cmake ninja-build g++ pkg-config make
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       libbox2d-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-      libcairo2-dev libmp3lame-dev libfontconfig-dev libfreetype-dev
+      libcairo2-dev libmp3lame-dev libfontconfig-dev libfreetype-dev libcurl4-openssl-dev
       xvfb xauth
       libcpp-httplib-dev libsqlite3-dev libpqxx-dev libssl-dev postgresql
       clang libclang-rt-dev llvm clang-format)

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "services/zintra/board_view.h"
+
 namespace skarvel {
 
 const char* const kFlightKeyLegend =
@@ -38,6 +40,9 @@ void bindDesktopControls(eng::Bindings& b) {
   b.bind("escape", {"back_btn.png", "plane_btn.png", "terrain_btn.png"});
   b.bind("m", {"music_on.png", "music_off.png"});
   b.bind("s", {"sound_on.png", "sound_off.png"});
+
+  // The leaderboard view hides the screen beneath it, so its back button is the only one shown.
+  for (const char* k : {"escape", "pad_b"}) b.bind(k, {services::kBoardCloseName});
 
   // Alerts: Enter the first button, Escape the last, a number key its button.
   for (const char* k : {"return", "keypad_enter"}) b.bindAlert(k, 1);

@@ -122,7 +122,8 @@ TEST(Chrome, PressFeedback) {
   h->touch(TouchPhase::Ended, lb.x, lb.y);
   EXPECT_DOUBLE_EQ(scaleOf(*h, "leaderboard_btn.png"), 1);
   EXPECT_EQ(h->engine().log.channel("leaderboard").back()["call"], "showLeaderboards");
-  h->answerAlert(1);
+  h->engine().key("escape", true), h->engine().key("escape", false);
+  h->frames(1);
 
   eng::Vec2 gc = h->image("get_coins.png")->screenCentre();
   h->touch(TouchPhase::Began, gc.x, gc.y);

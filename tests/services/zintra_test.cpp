@@ -44,8 +44,9 @@ struct FakeGames : GameServices {
     log.push_back(std::string("games.login ") + (userInitiated ? "user" : "silent"));
     reply(std::move(onLogin));
   }
-  void showLeaderboards(LeaderboardScope scope) override {
-    log.push_back(scope == LeaderboardScope::AllTime ? "games.show all-time" : "games.show leaderboards");
+  void showLeaderboards(LeaderboardScope scope, std::string_view id) override {
+    log.push_back((scope == LeaderboardScope::AllTime ? "games.show all-time " : "games.show leaderboards ") +
+                  std::string(id));
   }
   void setHighScore(std::string_view id, double value, ServiceCallback onPosted) override {
     std::ostringstream s;
@@ -120,7 +121,7 @@ TEST_F(ZintraTest, PlatformChoosesTheServiceAndItsLeaderboard) {
     zintra.showLeaderboard();
     zintra.addScoreToLeaderboard(0);
     EXPECT_EQ(take(),
-              (Log{row.scope, "console add score to leaderboard",
+              (Log{std::string(row.scope) + " " + row.leaderboard, "console add score to leaderboard",
                    std::string("games.setHighScore ") + row.leaderboard + " 0", "console Score was posted"}));
   }
 }

@@ -1,7 +1,7 @@
 #include "services/zintra/local_leaderboard.h"
 
 #include <cmath>
-#include <sstream>
+#include <utility>
 
 #include "engine/core/console.h"
 #include "engine/core/file_writer.h"
@@ -14,7 +14,8 @@ constexpr std::size_t kMaxBytes = 64 * 1024;
 constexpr const char* kLeaderboardChannel = "leaderboard";
 }  // namespace
 
-LocalLeaderboard::LocalLeaderboard(eng::Engine& e) : engine_(e) {
+LocalLeaderboard::LocalLeaderboard(eng::Engine& e, LocalBests bests)
+    : engine_(e), bests_(std::move(bests)), view_(e) {
   engine_.log.addChannel(kLeaderboardChannel, [this] { return calls_; });
 }
 
@@ -93,11 +94,11 @@ void LocalLeaderboard::store(const std::map<std::string, double>& scores) const 
 void LocalLeaderboard::setHighScore(std::string_view leaderboardId, double value, ServiceCallback onPosted) {
   calls_.push_back({{"call", "setHighScore"}, {"leaderboard", std::string(leaderboardId)}, {"value", value}});
   eng::keepTail(calls_);  // the log keeps only the latest calls
-  lastBoard_ = std::string(leaderboardId);
+  std::string board(leaderboardId);
   auto scores = load();
   // A high score only ever rises, as on the real services.
-  if (std::isfinite(value) && (!scores.count(lastBoard_) || scores[lastBoard_] < value)) {
-    scores[lastBoard_] = value;
+  if (std::isfinite(value) && (!scores.count(board) || scores[board] < value)) {
+    scores[board] = value;
     store(scores);
   }
   engine_.later([onPosted] {
@@ -105,17 +106,15 @@ void LocalLeaderboard::setHighScore(std::string_view leaderboardId, double value
   });
 }
 
-void LocalLeaderboard::showLeaderboards(LeaderboardScope scope) {
-  calls_.push_back(
-      {{"call", "showLeaderboards"}, {"scope", scope == LeaderboardScope::AllTime ? "alltime" : "default"}});
+void LocalLeaderboard::showLeaderboards(LeaderboardScope scope, std::string_view leaderboardId) {
+  calls_.push_back({{"call", "showLeaderboards"},
+                    {"scope", scope == LeaderboardScope::AllTime ? "alltime" : "default"},
+                    {"leaderboard", std::string(leaderboardId)}});
   eng::keepTail(calls_);  // the log keeps only the latest calls
-  auto scores = load();
-  std::ostringstream msg;
-  if (scores.count(lastBoard_))
-    msg << "Your best: " << (long long)std::llround(scores[lastBoard_]) << " UFOs";
-  else
-    msg << "No score posted yet";
-  engine_.dialogs.showAlert("LEADERBOARD", msg.str(), {"Close"}, {});
+  BoardContent c;
+  c.state = BoardContent::State::Local;
+  if (bests_) c.bests = bests_();
+  view_.open(c);
 }
 
 }  // namespace skarvel::services

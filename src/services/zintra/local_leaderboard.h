@@ -4,22 +4,24 @@
 
 #include "engine/core/file_writer.h"
 #include "engine/host/engine.h"
+#include "services/zintra/board_view.h"
 #include "services/zintra/providers.h"
 
 namespace skarvel::services {
 
-// Game services kept on this machine: the best score per leaderboard, in the documents directory, shown
-// as an in-game overlay. Answers come back on a later frame, as a real service's would.
+// Game services kept on this machine: the best score per leaderboard, in the documents directory. Its
+// leaderboard view is the player's own best in each world. Answers come back on a later frame, as a real
+// service's would.
 class LocalLeaderboard : public GameServices {
  public:
   // Its calls show in the platform log as "leaderboard".
-  explicit LocalLeaderboard(eng::Engine& e);
+  LocalLeaderboard(eng::Engine& e, LocalBests bests);
   ~LocalLeaderboard() override;
   LocalLeaderboard(const LocalLeaderboard&) = delete;
   LocalLeaderboard& operator=(const LocalLeaderboard&) = delete;
   void init(std::string_view service, ServiceCallback onInit) override;
   void login(bool userInitiated, ServiceCallback onLogin) override;
-  void showLeaderboards(LeaderboardScope scope) override;
+  void showLeaderboards(LeaderboardScope scope, std::string_view leaderboardId) override;
   void setHighScore(std::string_view leaderboardId, double value, ServiceCallback onPosted) override;
 
   std::map<std::string, double> load() const;
@@ -35,8 +37,9 @@ class LocalLeaderboard : public GameServices {
  private:
   void store(const std::map<std::string, double>& scores) const;
   eng::Engine& engine_;
+  LocalBests bests_;
+  BoardView view_;
   nlohmann::json calls_ = nlohmann::json::array();
-  std::string lastBoard_ = "yourid";
 };
 
 }  // namespace skarvel::services

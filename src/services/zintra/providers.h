@@ -42,7 +42,8 @@ class GameServices {
   // service is "google" or "gamecenter"; onInit may be empty when nothing waits for the answer.
   virtual void init(std::string_view service, ServiceCallback onInit) = 0;
   virtual void login(bool userInitiated, ServiceCallback onLogin) = 0;
-  virtual void showLeaderboards(LeaderboardScope scope) = 0;
+  // Opens the view of the game's leaderboard, the one scores are set on.
+  virtual void showLeaderboards(LeaderboardScope scope, std::string_view leaderboardId) = 0;
   virtual void setHighScore(std::string_view leaderboardId, double value, ServiceCallback onPosted) = 0;
 };
 

@@ -49,9 +49,9 @@ void ZintraLib::init(GameServiceTable table) {
 void ZintraLib::showLeaderboard() {
   if (!chosen_) return;
   if (*chosen_ == kServiceGoogle) {
-    games_.showLeaderboards(LeaderboardScope::Default);
+    games_.showLeaderboards(LeaderboardScope::Default, leaderboardId_);
   } else if (*chosen_ == kServiceGameCenter) {
-    games_.showLeaderboards(LeaderboardScope::AllTime);
+    games_.showLeaderboards(LeaderboardScope::AllTime, leaderboardId_);
   }
 }
 
