@@ -1,11 +1,17 @@
 #include <SDL.h>
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "app/autopilot.h"
@@ -35,12 +41,15 @@ struct LiveFlight {
   std::unique_ptr<Harness> h;
   std::unique_ptr<Autopilot> pilot;
   uint64_t seed = 1;
+  std::string leaderboardServer;  // empty: the leaderboard on this machine
 
   // Until the jet has been in the air for half a second; a crash before that is flown again.
   bool start(const std::string& world) {
     pilot.reset();
-    h = std::make_unique<Harness>(skarvel::test::HarnessOptions{
-        .startScene = world, .seed = seed++, .settingsFile = quietSettings(world)});
+    h = std::make_unique<Harness>(skarvel::test::HarnessOptions{.startScene = world,
+                                                                .seed = seed++,
+                                                                .settingsFile = quietSettings(world),
+                                                                .leaderboardServer = leaderboardServer});
     pilot = std::make_unique<Autopilot>(h->engine());
     int airborne = 0;
     for (int i = 0; i < 6000; ++i) {
@@ -149,6 +158,118 @@ void BM_LiveFlightFrame(benchmark::State& state, const char* world) {
 }
 BENCHMARK_CAPTURE(BM_LiveFlightFrame, world_1, "world_1")->UseManualTime()->Iterations(20000);
 BENCHMARK_CAPTURE(BM_LiveFlightFrame, world_7, "world_7")->UseManualTime()->Iterations(20000);
+
+// A leaderboard server that takes its time: every request is answered after kSlowAnswerMs, one
+// connection at a time, as the game's own server would under a heavy load or over a poor network.
+class SlowServer {
+ public:
+  static constexpr int kSlowAnswerMs = 300;
+  SlowServer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd_, 16) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      return;
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~SlowServer() {
+    stop_ = true;
+    ::shutdown(fd_, SHUT_RDWR);
+    if (thread_.joinable()) thread_.join();
+    ::close(fd_);
+  }
+  std::string url() const { return port_ ? "http://127.0.0.1:" + std::to_string(port_) : ""; }
+  long answered() const { return answered_; }
+
+ private:
+  void serve() {
+    while (!stop_) {
+      int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (c < 0) continue;
+      std::string in;
+      char buf[4096];
+      size_t body = std::string::npos;
+      while (body == std::string::npos || in.size() < body) {
+        ssize_t n = ::recv(c, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        in.append(buf, size_t(n));
+        if (body == std::string::npos) {
+          size_t end = in.find("\r\n\r\n");
+          if (end == std::string::npos) continue;
+          size_t length = 0;
+          if (size_t at = in.find("Content-Length: "); at != std::string::npos)
+            length = std::strtoul(in.c_str() + at + 16, nullptr, 10);
+          body = end + 4 + length;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(kSlowAnswerMs));
+      std::string answer = in.rfind("POST /v1/players", 0) == 0
+                               ? R"({"id":"p","handle":"Pilot 0001","token":"t"})"
+                               : R"({"board":"yourid","best":1,"rank":1,"top":[],"me":null,"around":[]})";
+      std::string status = in.rfind("POST /v1/players", 0) == 0 ? "201 Created" : "200 OK";
+      std::string out = "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " +
+                        std::to_string(answer.size()) + "\r\nConnection: close\r\n\r\n" + answer;
+      ssize_t sent = ::send(c, out.data(), out.size(), MSG_NOSIGNAL);
+      if (sent == ssize_t(out.size())) ++answered_;
+      ::close(c);
+    }
+  }
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<long> answered_{0};
+  std::thread thread_;
+};
+
+// Live flight with the online leaderboard pointed at a slow server, a score submitted every half second of
+// flight: the requests and their answers (on a worker thread, handed over at the start of a frame) must not
+// show in the frame times next to BM_LiveFlightFrame/world_1. Fails unless answers came in while it sampled.
+void BM_LiveFlightFrameWithSlowBoard(benchmark::State& state) {
+  SlowServer server;
+  if (server.url().empty()) {
+    state.SkipWithError("no loopback port for the slow server");
+    return;
+  }
+  LiveFlight f;
+  f.leaderboardServer = server.url();
+  if (!f.start("world_1")) {
+    state.SkipWithError("the jet never took off");
+    return;
+  }
+  std::vector<double> us;
+  us.reserve(size_t(state.max_iterations));
+  long frames = 0;
+  long answeredBefore = server.answered();
+  for (auto _ : state) {
+    f.pilot->tick();
+    if (!f.pilot->flying()) {
+      state.SkipWithError("sampled a frame with the jet not flying");
+      break;
+    }
+    if (++frames % 30 == 0) f.h->app().zintraLib().addScoreToLeaderboard(double(frames % 1000));
+    auto t0 = Clock::now();
+    f.h->frames(1);
+    double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(s);
+    us.push_back(s * 1e6);
+    f.pilot->tick();
+    if (!f.pilot->flying() && !f.start("world_1")) {
+      state.SkipWithError("the jet never took off again");
+      break;
+    }
+  }
+  long answers = server.answered() - answeredBefore;
+  if (answers == 0) state.SkipWithError("the slow server answered nothing while the frames were sampled");
+  state.counters["median_us"] = percentile(us, 0.5);
+  state.counters["p99_us"] = percentile(us, 0.99);
+  state.counters["max_us"] = maxOf(us);
+  state.counters["answers"] = double(answers);
+}
+BENCHMARK(BM_LiveFlightFrameWithSlowBoard)->UseManualTime()->Iterations(20000);
 
 // Blending on, as the window and the screenshots have it.
 SDL_Renderer* blending(SDL_Renderer* r) {

@@ -137,4 +137,30 @@ Module.preRun = [].concat(Module.preRun || []);
   ['touchstart', 'touchend', 'pointerdown', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
     document.addEventListener(type, unlockAudio, { capture: true, passive: true });
   });
+  // The leaderboard server: this page's own origin when the leaderboard server serves the page (its every
+  // answer says so in a header), else the address in leaderboard_server.txt beside the page; neither: the game
+  // keeps its leaderboard itself. Looked up before main, a few seconds at most.
+  Module.skarvelLeaderboardServer = '';
+  Module.preRun.push(function () {
+    if (typeof fetch !== 'function') return;
+    addRunDependency('skarvel-leaderboard');
+    var settled = false;
+    function settle(address) {
+      if (settled) return;
+      settled = true;
+      Module.skarvelLeaderboardServer = address || '';
+      removeRunDependency('skarvel-leaderboard');
+    }
+    setTimeout(function () { settle(''); }, 3000);
+    var here = new URL('.', location.href).href.replace(/\/+$/, '');
+    fetch(location.href, { method: 'HEAD', cache: 'no-store' }).then(function (r) {
+      if (r.headers.get('X-Skarvel-Leaderboard')) return here;
+      return fetch('leaderboard_server.txt', { cache: 'no-store' }).then(function (f) {
+        return f.ok ? f.text() : '';
+      }).then(function (text) {
+        var line = (text || '').split(/\r?\n/).filter(function (l) { return l.trim() && l.trim()[0] !== '#'; })[0];
+        return line ? line.trim() : '';
+      });
+    }).then(settle, function () { settle(''); });
+  });
 })();

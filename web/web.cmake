@@ -37,6 +37,9 @@ function(skarvel_web_page target assets_dir)
     --shell-file "${SKARVEL_WEB_DIR}/shell.html" --pre-js "${SKARVEL_WEB_DIR}/pre.js"
     --preload-file "${assets_dir}@/assets")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${SKARVEL_WEB_DIR}/shell.html;${SKARVEL_WEB_DIR}/pre.js")
+  # The leaderboard's setting file beside the page, so a page on any static server finds it (empty: none).
+  add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
+    "${SKARVEL_WEB_DIR}/leaderboard_server.txt" "$<TARGET_FILE_DIR:${target}>/leaderboard_server.txt")
 endfunction()
 
 set(SKARVEL_HOST_ASSETS "" CACHE PATH "The assets folder of a host build (its generator draws them)")

@@ -12,12 +12,18 @@ if [ ! -d tests/web/node_modules/puppeteer-core ] || [ tests/web/package-lock.js
   npm ci --silent --no-audit --no-fund --prefix tests/web >/dev/null
 fi
 
-# The headless build draws the reference the page's menu is held to.
+# The headless build draws the reference the page's menu is held to; the leaderboard server serves the page
+# in the leaderboard's step.
 ninja -C "$HOST_BUILD" --quiet skarvel
+server=()
+if ninja -C "$HOST_BUILD" -t query skarvel-server >/dev/null 2>&1; then
+  ninja -C "$HOST_BUILD" --quiet skarvel-server
+  server=(--server "$HOST_BUILD/skarvel-server")
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf 'frames 120\nscreenshot %s/menu.png\n' "$work" >"$work/menu.txt"
 "$HOST_BUILD/skarvel" --headless --script "$work/menu.txt" --data-dir "$work/docs" --seed 1 >/dev/null
 
 rm -rf "$WEB_BUILD/shots"
-node tests/web/web_test.mjs --site "$WEB_BUILD" --reference "$work/menu.png" --shots "$WEB_BUILD/shots"
+node tests/web/web_test.mjs --site "$WEB_BUILD" --reference "$work/menu.png" --shots "$WEB_BUILD/shots" "${server[@]}"

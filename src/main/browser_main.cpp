@@ -51,7 +51,10 @@ int main() {
   // Keys stand for fingers as on the desktop; the legends show where the browser has no touch screen.
   engine.keyboard = eng::browserHasKeyboard();
   skarvel::bindDesktopControls(engine.bindings);
-  skarvel::Game game(engine);
+  // The leaderboard server pre.js found before main: this page's origin when it serves the page, or the
+  // address in leaderboard_server.txt beside the page; none, the leaderboard stays in the browser.
+  skarvel::Game game(
+      engine, {.leaderboardServer = emscripten_run_script_string("Module.skarvelLeaderboardServer || ''")});
   theGame = &game, theEngine = &engine;
   game.start("menu");
   eng::runInBrowser(engine);  // never returns, so everything above stays alive

@@ -32,6 +32,8 @@ void usage(std::ostream& o) {
        "  --assets DIR              pictures, sounds and font (default: found beside the program)\n"
        "  --start-scene NAME        change to NAME instead of menu after start-up\n"
        "  --autopilot               a player flies for you through the on-screen controls\n"
+       "  --leaderboard-server URL  the online leaderboard (https, or http on this machine); default: the\n"
+       "                            address in leaderboard_server.txt in the documents directory, else none\n"
        "  --keyboard yes|no         show the key legends (default: yes in a window, no headless)\n"
        "  --help                    this list\n";
 }
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
   opts.assetsDir = defaultAssets();
   bool headless = false, autopilot = false;
   std::string script, record, replay, dumpFile, startScene, keyboard, seedText;
+  skarvel::GameConfig gameConfig;
   bool dataDirGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -97,6 +100,8 @@ int main(int argc, char** argv) {
       autopilot = true;
     else if (a == "--keyboard")
       value(keyboard);
+    else if (a == "--leaderboard-server")
+      value(gameConfig.leaderboardServer);
     else if (a == "--seed")
       value(seedText);
     else if (a == "--help" || a == "-h") {
@@ -223,7 +228,8 @@ int main(int argc, char** argv) {
     engine.beforeFrame = [&pilot] { pilot->tick(); };
   }
 
-  skarvel::Game game(engine);
+  gameConfig.offline = !replay.empty() || carries;
+  skarvel::Game game(engine, gameConfig);
   game.start(startScene);
   auto settings = [&] { return nlohmann::json(game.app().settings().json()); };
   int rc = 0;

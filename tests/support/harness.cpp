@@ -37,7 +37,8 @@ Harness::Harness(HarnessOptions o) {
   eo.model = o.model;
   setGameOptions(eo);
   engine_ = std::make_unique<eng::Engine>(eo, eng::makeHeadlessBackend());
-  game_ = std::make_unique<Game>(*engine_);
+  game_ = std::make_unique<Game>(*engine_,
+                                 GameConfig{.leaderboardServer = o.leaderboardServer, .games = o.games});
   game_->start(o.startScene);
 }
 

@@ -21,6 +21,10 @@ struct HarnessOptions {
   nlohmann::json settingsFile = nullptr;
   // Empty: a fresh temporary directory, removed afterwards.
   std::filesystem::path dataDir;
+  // The leaderboard server, as --leaderboard-server gives it.
+  std::string leaderboardServer;
+  // Builds the game services behind the gateway instead (a scripted network, say).
+  decltype(GameConfig::games) games;
 };
 
 // The whole game in-process on the headless host: virtual clock, injected touches, answered alerts, and

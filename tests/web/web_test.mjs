@@ -1,7 +1,8 @@
 // Plays the browser build in headless Chromium with real pointer and touch events.
 // node web_test.mjs --site build-web --reference menu.png --shots DIR
 import { createServer } from 'node:http';
-import { readFile, mkdir, writeFile } from 'node:fs/promises';
+import { readFile, mkdir, writeFile, mkdtemp, rm } from 'node:fs/promises';
+import { spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { join, extname, resolve, delimiter } from 'node:path';
 import { tmpdir } from 'node:os';
@@ -61,7 +62,7 @@ browser.on('targetcreated', t => { if (t.type() === 'page') opened.push(t); });
 
 const sleep = ms => new Promise(r => setTimeout(r, ms));
 
-async function openGame(context, { width, height, userAgent, label, before, scale = 1,
+async function openGame(context, { width, height, userAgent, label, before, scale = 1, at = url,
                                    ready = s => s.scene === 'menu' && s.frame >= 60 }) {
   const page = await context.newPage();
   const lines = [];
@@ -74,7 +75,7 @@ async function openGame(context, { width, height, userAgent, label, before, scal
     if (m.type() === 'error') problems.push(`${label}: console error: ${m.text()}`);
     if (process.env.WEB_TEST_VERBOSE) console.log(`  [${label}] ${m.text()}`);
   });
-  await page.goto(url, { waitUntil: 'load' });
+  await page.goto(at, { waitUntil: 'load' });
   await waitFor(page, ready, 'the menu', 30000);
   const client = await page.createCDPSession();
   return { page, client, label, lines };
@@ -464,6 +465,78 @@ step('phone and tablet screenshots', async () => {
     await fingers(d, 'touchEnd');
     await d.page.close();
     await context.close();
+  }
+});
+
+// The leaderboard server serves the page and is its leaderboard: the page signs in, a game over's score
+// reaches the server, and the board view shows it with the player's row.
+step('the leaderboard through the server that serves the page', async () => {
+  if (!args.server) { console.log('skip the leaderboard through the server: this build has no skarvel-server'); return; }
+  const dir = await mkdtemp(join(tmpdir(), 'skarvel-web-lb-'));
+  const portFile = join(dir, 'port');
+  const lb = spawn(args.server, ['--listen', '127.0.0.1:0', '--db', join(dir, 'lb.db'), '--web', site,
+                                 '--port-file', portFile, '--address-rate', '0', '--token-rate', '0',
+                                 '--signin-rate', '0'], { stdio: 'ignore' });
+  try {
+    let port = 0;
+    for (let i = 0; i < 200 && !port; i++) {
+      await sleep(50);
+      port = Number((await readFile(portFile, 'utf8').catch(() => '')).trim()) || 0;
+    }
+    if (!check('the leaderboard server starts', port > 0)) return;
+    const origin = `http://127.0.0.1:${port}`;
+    // Another player already on the board, above this one.
+    const other = await (await fetch(`${origin}/v1/players`, { method: 'POST', headers: { 'Content-Length': '0' } })).json();
+    await fetch(`${origin}/v1/boards/yourid/scores`, { method: 'POST', body: JSON.stringify({ score: 640 }),
+      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${other.token}` } });
+
+    const context = await browser.createBrowserContext();
+    const d = await openGame(context, { width: 800, height: 480, label: 'leaderboard', at: `${origin}/` });
+    const signedIn = () => d.lines.includes('User logged in google game services');
+    for (let i = 0; i < 100 && !signedIn(); i++) await sleep(50);
+    check('the page signs in at its own origin', signedIn());
+    let s = await state(d.page);
+    for (const [scene, tile] of [['menu', 'plane_1.png'], ['upgrade_items', null], ['terrain', 'terrain_1.png'],
+                                 ['speed', 'speed_1.png']]) {
+      s = await waitFor(d.page, s => s.scene === scene, scene);
+      await sleep(200);
+      if (tile) await tap(d, byImage(s, tile));
+      await tap(d, byImage(await state(d.page), 'next_btn.png'));
+    }
+    s = await waitFor(d.page, s => s.scene === 'world_1' && !!byImage(s, 'go.png'), 'world_1', 8000);
+    if (s.alert) await tap(d, byText(s, s.alert.buttons[0]));
+    await sleep(1500);
+    await tap(d, byImage(await state(d.page), 'go.png'));  // and the jet falls to the floor
+    s = await waitFor(d.page, s => !!byImage(s, 'menu_level_btn.png'), 'the game-over panel', 20000);
+    for (let i = 0; i < 100 && !d.lines.includes('Score was posted'); i++) await sleep(50);
+    check('the game over\'s score is posted', d.lines.includes('add score to leaderboard') &&
+          d.lines.includes('Score was posted'));
+    await sleep(300);
+    await tap(d, byImage(s, 'menu_level_btn.png'));
+    s = await waitFor(d.page, s => s.scene === 'terrain', 'the world screen');
+    await sleep(300);
+    await tap(d, byImage(s, 'leaderboard_btn.png'));
+    s = await waitFor(d.page, s => (s.objects ?? []).some(o => o.visible && o.name === 'boardRank'), 'the board', 5000);
+    const rows = {};
+    for (const o of s.objects.filter(o => o.visible && ['boardRank', 'boardHandle', 'boardScore'].includes(o.name)))
+      (rows[o.y.toFixed(0)] ??= {})[o.name] = o.text;
+    const band = s.objects.find(o => o.visible && o.name === 'boardMe');
+    const mine = band && rows[band.y.toFixed(0)];
+    const board = await (await fetch(`${origin}/v1/boards/yourid?top=8`)).json();
+    check('the board shows the other player first', rows[Object.keys(rows).sort((a, b) => a - b)[0]]?.boardScore === '640',
+          JSON.stringify(rows));
+    check('the board highlights the player\'s row with the score the server keeps',
+          mine?.boardRank === '2' && mine?.boardScore === '0' &&
+          board.top.some(r => r.handle === mine.boardHandle && r.score === 0 && r.rank === 2), JSON.stringify(mine));
+    await shot(d, 'leaderboard-800x480.png');
+    await d.page.keyboard.press('Escape');
+    s = await waitFor(d.page, s => !(s.objects ?? []).some(o => o.visible && o.name === 'board'), 'the board to close');
+    check('Escape closes the board back to the world screen', s.scene === 'terrain' && !!byImage(s, 'leaderboard_btn.png'));
+    await d.page.close();
+    await context.close();
+  } finally {
+    lb.kill('SIGTERM');
+    await rm(dir, { recursive: true, force: true });
   }
 });
 

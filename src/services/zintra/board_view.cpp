@@ -154,7 +154,9 @@ void BoardView::fill(const BoardContent& c) {
       }
       bool meInTop = false;
       for (size_t i = 0; i < c.top.size() && i < kMaxRows; ++i) meInTop = meInTop || c.top[i].me;
-      auto put = [&](const BoardRow& r) { row(std::to_string(r.rank), r.handle, std::to_string(r.score), r.me); };
+      auto put = [&](const BoardRow& r) {
+        row(std::to_string(r.rank), r.handle, std::to_string(r.score), r.me);
+      };
       if (meInTop || c.around.empty()) {
         for (size_t i = 0; i < c.top.size() && i < kMaxRows; ++i) put(c.top[i]);
         break;

@@ -65,7 +65,7 @@ void ZintraLib::submitScore(std::optional<double> score) {
   // A score that is no finite number would only be refused by the service; send nothing.
   if (!score || !std::isfinite(*score)) return;
   games_.setHighScore(leaderboardId_, *score,
-                      [](const ServiceReply&) { eng::consoleLine("Score was posted"); });
+                      [](const ServiceReply&) { eng::consoleLine(std::string(kScorePostedLine)); });
 }
 
 void ZintraLib::Show_TOP_Ads() {

@@ -16,6 +16,9 @@ inline constexpr std::string_view kPlatformIos = "iPhone OS";
 inline constexpr std::string_view kServiceGoogle = "google";
 inline constexpr std::string_view kServiceGameCenter = "gamecenter";
 
+// Said when the service has answered a score, whatever its answer.
+inline constexpr std::string_view kScorePostedLine = "Score was posted";
+
 inline constexpr double kTopBannerY = 0;
 inline constexpr double kBottomBannerY = 435;
 

@@ -9,8 +9,8 @@ struct Screen {
   const char* scene;
   const char* title;
 };
-const Screen kScreens[] = {{"menu", "SELECT JET"},     {"upgrade_items", "UPGRADE ITEMS"},
-                           {"terrain", "SELECT WORLD"}, {"speed", "SELECT SPEED"},
+const Screen kScreens[] = {{"menu", "SELECT JET"},          {"upgrade_items", "UPGRADE ITEMS"},
+                           {"terrain", "SELECT WORLD"},     {"speed", "SELECT SPEED"},
                            {"buy_gold", "GET EXTRA COINS"}, {"more", "ABOUT"}};
 
 enum class CloseBy { BackButton, Escape, PadB };
@@ -22,8 +22,10 @@ TEST(BoardView, LocalBestsOverEveryScreenAndBackWhereItOpened) {
     for (CloseBy by : {CloseBy::BackButton, CloseBy::Escape, CloseBy::PadB}) {
       SCOPED_TRACE(std::string(s.scene) + " close " + std::to_string(int(by)));
       Harness h({.startScene = s.scene,
-                 .settingsFile = recordWith({{"HighScoreWorldOne", 37}, {"HighScoreWorld_5", 12},
-                                             {"HighScoreWorld_8", 1000}, {"Coin", 4321}})});
+                 .settingsFile = recordWith({{"HighScoreWorldOne", 37},
+                                             {"HighScoreWorld_5", 12},
+                                             {"HighScoreWorld_8", 1000},
+                                             {"Coin", 4321}})});
       h.frames(3);  // the game service starts with the application
       ASSERT_TRUE(h.tapImage("leaderboard_btn.png"));
       ASSERT_TRUE(boardOpen(h));
