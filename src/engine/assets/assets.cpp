@@ -39,24 +39,16 @@ SDL_Surface* Assets::surface(const std::string& file) {
   return (surfaces_[file] = std::move(s)).get();
 }
 
-const Assets::Cover& Assets::cover(const std::string& file) {
-  if (auto it = cover_.find(file); it != cover_.end()) return it->second;
-  Cover c;
+bool Assets::blank(const std::string& file) {
+  if (auto it = blank_.find(file); it != blank_.end()) return it->second;
   SDL_Surface* s = surface(file);
-  if (s && s->format->format == SDL_PIXELFORMAT_ARGB8888 && s->w > 0 && s->h > 0 && !SDL_MUSTLOCK(s)) {
-    uint32_t any = 0, all = 0xff;
-    for (int y = 0; y < s->h; ++y) {
-      auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-      for (int x = 0; x < s->w; ++x) any |= row[x] >> 24, all &= row[x] >> 24;
-    }
-    c.blank = any == 0, c.opaque = all == 0xff;
+  bool none = s && s->format->format == SDL_PIXELFORMAT_ARGB8888 && s->w > 0 && s->h > 0 && !SDL_MUSTLOCK(s);
+  for (int y = 0; none && y < s->h; ++y) {
+    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; none && x < s->w; ++x) none = (row[x] >> 24) == 0;
   }
-  return cover_[file] = c;
+  return blank_[file] = none;
 }
-
-bool Assets::blank(const std::string& file) { return cover(file).blank; }
-
-bool Assets::opaque(const std::string& file) { return cover(file).opaque; }
 
 std::pair<int, int> Assets::imageSize(const std::string& file) {
   if (SDL_Surface* s = surface(file)) return {s->w, s->h};
@@ -65,7 +57,7 @@ std::pair<int, int> Assets::imageSize(const std::string& file) {
 
 void Assets::forget(const std::string& file) {
   surfaces_.erase(file);
-  cover_.erase(file);
+  blank_.erase(file);
   missing_.erase(file);
   ++revisions_[file];
 }

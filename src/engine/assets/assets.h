@@ -22,8 +22,6 @@ class Assets {
   SDL_Surface* surface(const std::string& file);
   // Every pixel of the picture is fully transparent: drawing it shows nothing (a loaded picture only).
   bool blank(const std::string& file);
-  // Every pixel is fully opaque: it may be copied without blending (a loaded picture only).
-  bool opaque(const std::string& file);
   // Size of a picture; a missing one gets a visible stand-in size.
   std::pair<int, int> imageSize(const std::string& file);
 
@@ -49,11 +47,7 @@ class Assets {
   std::filesystem::path dir_ = "assets";
   std::map<std::string, SurfacePtr> surfaces_;
   std::map<std::string, bool> missing_;
-  struct Cover {
-    bool blank = false, opaque = false;
-  };
-  const Cover& cover(const std::string& file);
-  std::map<std::string, Cover> cover_;
+  std::map<std::string, bool> blank_;
   std::map<std::string, uint64_t> revisions_;
   std::map<std::pair<std::string, int>, FontPtr> fonts_;
   std::map<std::string, std::string> fontPaths_;
