@@ -69,9 +69,9 @@ std::filesystem::path keptPath(const std::filesystem::path& file);
 // its directory reach the disk can leave the new file empty or torn; the durable copy kept beside it
 // ("<file>.kept", written to a temporary, synced, renamed, directory synced) always holds a whole
 // record of the last save made durable, and is replaced only by a newer durable one. Bursts coalesce:
-// the thread waits until no save came for a quarter second (at most five seconds, the interval at which
-// ext4 commits its journal anyway), then writes the latest bytes of each file once. The browser has no
-// threads: there nothing is synced (its storage is written back after every save instead).
+// the thread waits until no save came for a second (at most ten seconds), then writes the latest bytes of
+// each file once: a save while a sync runs waits for the disk, so syncs go where the game is quiet. The
+// browser has no threads: there nothing is synced (its storage is written back after every save instead).
 class Durability {
  public:
   // Manual: nothing runs until runPending(), on the caller's thread (the crash-state tests).
@@ -120,7 +120,7 @@ class Durability {
   int hurry_ = 0;  // a flush() waiting: no waiting for a burst to end
   bool stop_ = false;
   std::chrono::steady_clock::time_point lastPost_;
-  static constexpr std::chrono::milliseconds kQuiet{250}, kMaxDelay{5000};
+  static constexpr std::chrono::milliseconds kQuiet{1000}, kMaxDelay{10000};
   std::thread thread_;
 };
 
