@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <map>
@@ -502,6 +503,38 @@ TEST(StaticFiles, ServesPrecompressedFilesWithTypesAndCacheRules) {
   EXPECT_EQ(again->status, 304);
   EXPECT_EQ(c.Post("/index.html", "", "text/plain")->status, 405);
   std::filesystem::remove_all(web);
+}
+
+// The schema is migrated on start and its version kept; a database from a newer server is left untouched.
+TEST(Schema, IsMigratedOnStartAndANewerOneIsRefused) {
+  char tmpl[] = "/tmp/skarvel-schema-test.XXXXXX";
+  ASSERT_TRUE(::mkdtemp(tmpl));
+  std::string dir = tmpl, db = dir + "/lb.db";
+  auto version = [&] {
+    sqlite3* h = nullptr;
+    sqlite3_open(db.c_str(), &h);
+    sqlite3_stmt* s = nullptr;
+    int v = -1;
+    if (sqlite3_prepare_v2(h, "SELECT version FROM schema_version", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW) {
+      v = sqlite3_column_int(s, 0);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(h);
+    return v;
+  };
+  { ServerProcess first(SKARVEL_SERVER_BIN, {"--db", db}); }
+  EXPECT_EQ(version(), skarvel::server::kSchemaVersion);
+  { ServerProcess again(SKARVEL_SERVER_BIN, {"--db", db}); }  // a second start finds nothing to do
+  EXPECT_EQ(version(), skarvel::server::kSchemaVersion);
+
+  sqlite3* h = nullptr;
+  sqlite3_open(db.c_str(), &h);
+  sqlite3_exec(h, "UPDATE schema_version SET version = 99", nullptr, nullptr, nullptr);
+  sqlite3_close(h);
+  EXPECT_THROW(ServerProcess(SKARVEL_SERVER_BIN, {"--db", db}), std::runtime_error);
+  EXPECT_EQ(version(), 99);
+  std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ServerTest, ::testing::Values("sqlite", "postgres"),
