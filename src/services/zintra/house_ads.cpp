@@ -7,15 +7,18 @@ const char* providerName(AdProvider p) { return p == AdProvider::AdMob ? "admob"
 constexpr const char* kBannerChannel = "banners";
 
 struct BannerLook {
-  double centreX, width, height, textSize;
+  double centreX, centreY, width, height, textSize;  // centre within the slot the screen asks for
   const char* text;
 };
-// Below the bottom row of buttons: a half banner centred in its slot.
-constexpr BannerLook kBottomBanner{400, 234, 30, 15, "SKARVEL  -  draw your own jet in world 8"};
-// The top slot is the upgrade shop's and the flight scenes'. Both leave x 350..515 free above y 21: right
-// of the flight's longest best-score line (to x 348) and of the shop's coin counter, left of the shop's
-// leaderboard button and of the flight's rocket counter, above the shop's title.
-constexpr BannerLook kTopBanner{433, 160, 20, 13, "Draw your own jet in world 8"};
+// A half banner at the foot of the bottom slot, clear of everything the screens put above y 461: the bottom
+// row of the front end (to y 422) and the designer's buttons resting on its canvas (to y 460), where the
+// banner of the screen before stays, the designer asking for none.
+constexpr BannerLook kBottomBanner{400, 35, 234, 16, 12, "SKARVEL  -  draw your own jet in world 8"};
+// The top slot is the upgrade shop's and the flight scenes'. Both leave x 365..517 free above y 21: right
+// of the flight's longest best-score line (level 40 with a four-digit count, to x 356) and of the shop's
+// coin counter, left of the shop's leaderboard button and of the flight's rocket counter, above the shop's
+// title; on the designer that world 8's game over opens, it lies between the preview and the play button.
+constexpr BannerLook kTopBanner{441, 10, 142, 16, 12, "Draw your own jet in world 8"};
 }  // namespace
 
 HouseAds::HouseAds(eng::Engine& e) : engine_(e) {
@@ -39,12 +42,11 @@ void HouseAds::showBanner(double x, double y) {
   banner_->name = "banner";
   banner_->setPosition(x, y);
   const BannerLook& look = y < 240 ? kTopBanner : kBottomBanner;
-  auto back =
-      eng::newRoundedRect(look.centreX, look.height / 2, look.width, look.height - 4, look.height / 4);
+  auto back = eng::newRoundedRect(look.centreX, look.centreY, look.width, look.height, look.height / 4);
   back->setFill(20, 32, 52, 215);
   back->setStroke(250, 196, 60, 2);
   banner_->insert(back);
-  auto text = eng::newText(look.text, look.centreX, look.height / 2, "Antonio", look.textSize);
+  auto text = eng::newText(look.text, look.centreX, look.centreY, "Antonio", look.textSize);
   text->setFill(250, 220, 120);
   banner_->insert(text);
   engine_.overlay->insert(banner_);

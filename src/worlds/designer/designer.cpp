@@ -97,8 +97,9 @@ Designer::Designer(App& app, eng::SceneContext& ctx) : app_(app), ctx_(ctx), gro
 std::shared_ptr<eng::Image> Designer::bottomButton(const std::string& file, double x,
                                                    void (Designer::*act)()) {
   auto b = eng::newImage(file);
-  // Resting on the bottom edge of the screen, below the canvas.
-  b->setPosition(x, app_.H - b->height() / 2);
+  // Hanging from the canvas's bottom edge: the strip below them stays free for the banner an earlier
+  // screen left showing (this screen asks for none and takes none down).
+  b->setPosition(x, canvas_->y() + canvas_->height() / 2 + b->height() / 2);
   eng::makePressable(*b, [this, act] { (this->*act)(); });
   group_->insert(b);
   return b;
