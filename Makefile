@@ -5,7 +5,7 @@ CLANG_BUILD ?= build-clang
 WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc)
 
-.PHONY: all setup build play server test test-plain test-asan test-clang bench fuzz web web-test format format-check clean install
+.PHONY: all setup build play server test test-plain test-asan test-clang bench fuzz web web-test format format-check clean install screenshot
 
 # Leaks of system libraries that are not ours to free (see the file).
 LSAN_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/sanitizers/lsan.supp:print_suppressions=0
@@ -61,6 +61,11 @@ test-clang: setup $(CLANG_BUILD)/build.ninja
 PREFIX ?= /usr/local
 install: build
 	@cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The README's picture, drawn by the build: the autopilot a busy stretch into world 1.
+screenshot: build
+	@d=$$(mktemp -d) && cd docs && $(abspath $(BUILD))/skarvel --headless --autopilot --seed 4 --start-scene world_1 \
+	  --data-dir "$$d" --script ../tools/scripts/readme_screenshot.txt >/dev/null; rc=$$?; rm -rf "$$d"; exit $$rc
 
 # The table goes to standard error; the game's own console lines, on standard output, are dropped.
 bench: build
