@@ -1,6 +1,6 @@
 // The house banner covers no shown text and no touch control on any screen where one shows, at each screen's
-// busiest: the longest balance on the front end, level 40 with a four-digit count in flight, and the banner an
-// earlier screen left behind on the designer (which asks for none) with its palette shut and open.
+// busiest: the longest balance on the front end, level 40 with a four-digit count in flight, and the banner
+// an earlier screen left behind on the designer (which asks for none) with its palette shut and open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,7 +61,9 @@ std::vector<std::string> covered(Harness& h, int& looked) {
   return out;
 }
 
-flight::FlightScene& flightOf(Harness& h) { return *h.engine().scenes.current()->kept<flight::FlightScene>(); }
+flight::FlightScene& flightOf(Harness& h) {
+  return *h.engine().scenes.current()->kept<flight::FlightScene>();
+}
 
 void go(Harness& h) {
   h.waitMs(1000);
@@ -93,17 +95,18 @@ TEST(Banner, CoversNoTextOrControlOnAnyScreenThatShowsOne) {
   for (bool palette : {false, true}) {
     std::string tail = palette ? ", palette open" : "";
     // The world screen's bottom banner stays on the designer that its eighth world opens.
-    cases.push_back({"custom_design from terrain" + tail, palette ? "color_hide.png" : "color_arrow.png", [palette] {
-                       auto h = openAt("terrain", {{"Coin", 1e15}});
-                       tapTile(*h, "terrain_8.png");
-                       h->tapImage("next_btn.png");
-                       h->frames(1);
-                       if (palette) h->tapImage("color_arrow.png");
-                       return h;
-                     }});
+    cases.push_back(
+        {"custom_design from terrain" + tail, palette ? "color_hide.png" : "color_arrow.png", [palette] {
+           auto h = openAt("terrain", {{"Coin", 1e15}});
+           tapTile(*h, "terrain_8.png");
+           h->tapImage("next_btn.png");
+           h->frames(1);
+           if (palette) h->tapImage("color_arrow.png");
+           return h;
+         }});
     // World 8's top banner stays on the designer that its new-jet button opens.
-    cases.push_back({"custom_design from world 8's game over" + tail, palette ? "color_hide.png" : "color_arrow.png",
-                     [palette] {
+    cases.push_back({"custom_design from world 8's game over" + tail,
+                     palette ? "color_hide.png" : "color_arrow.png", [palette] {
                        auto h = openAt("world_8", atLevel40(8));
                        go(*h);
                        for (int i = 0; i < 1500 && !flightOf(*h).crash.jetCollided; ++i) h->frames(1);
