@@ -44,9 +44,9 @@ void bindDesktopControls(eng::Bindings& b) {
   // The leaderboard view hides the screen beneath it, so its back button is the only one shown.
   for (const char* k : {"escape", "pad_b"}) b.bind(k, {services::kBoardCloseName});
 
-  // Alerts: Enter the first button, Escape the last, a number key its button.
+  // Alerts: Enter the first button, Escape the one that says no, a number key its button.
   for (const char* k : {"return", "keypad_enter"}) b.bindAlert(k, 1);
-  b.bindAlert("escape", 0);
+  b.bindAlert("escape", eng::Bindings::kDecline);
   for (int n = 1; n <= 9; ++n) b.bindAlert(std::to_string(n), n);
 }
 

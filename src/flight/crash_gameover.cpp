@@ -31,7 +31,7 @@ void rollRatePrompt(FlightScene& s) {
   if (roll != 5 || !s.app->settings().isFalse("RateAppInAppStore")) return;
   App* app = s.app;
   app->engine.dialogs.showAlert(s.entry->ratePromptTitle, s.entry->ratePromptMessage,
-                                {"No, Thanks", "Rate It Now"}, [app](const eng::AlertEvent& e) {
+                                {"No, Thanks", "Rate It Now"}, "No, Thanks", [app](const eng::AlertEvent& e) {
                                   if (e.action != "clicked" || e.index != 2) return;
                                   app->engine.dialogs.showRatePopup(std::string(config::kRateStoreId),
                                                                     {"google", "samsung", "amazon", "nook"});

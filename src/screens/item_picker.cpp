@@ -109,7 +109,7 @@ void ItemPicker::hint() {
 }
 
 void showNotEnoughCoins(App& app, std::function<void()> beforeLeaving) {
-  app.engine.dialogs.showAlert("NOT ENOUGH COINS", "YOU DON'T HAVE ENOUGH COINS", {"OK", "BUY COINS"},
+  app.engine.dialogs.showAlert("NOT ENOUGH COINS", "YOU DON'T HAVE ENOUGH COINS", {"OK", "BUY COINS"}, "OK",
                                [&app, beforeLeaving = std::move(beforeLeaving)](const eng::AlertEvent& e) {
                                  if (e.action != "clicked" || e.index != 2) return;
                                  if (beforeLeaving) beforeLeaving();

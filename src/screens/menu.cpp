@@ -39,7 +39,7 @@ const JetOffer* offer(int jet) {
 }
 
 void offerJet(App& app, const JetOffer& o) {
-  app.engine.dialogs.showAlert(o.title, o.message, {"YES", "NO"}, [&app, &o](const eng::AlertEvent& e) {
+  app.engine.dialogs.showAlert(o.title, o.message, {"YES", "NO"}, "NO", [&app, &o](const eng::AlertEvent& e) {
     if (e.action != "clicked" || e.index != 1) return;
     // The balance is checked when the answer comes, not when the alert opened.
     if (!Wallet(app).trySpend(o.price)) {

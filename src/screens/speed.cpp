@@ -41,7 +41,7 @@ const WorldSpeeds kHidden[] = {
 };
 
 void offerSpeed(App& app, const Speed& s) {
-  app.engine.dialogs.showAlert("UNLOCK SPEED", "UNLOCK SPEED FOR $ 100000 ", {"YES", "NO"},
+  app.engine.dialogs.showAlert("UNLOCK SPEED", "UNLOCK SPEED FOR $ 100000 ", {"YES", "NO"}, "NO",
                                [&app, &s](const eng::AlertEvent& e) {
                                  if (e.action != "clicked" || e.index != 1) return;
                                  if (!Wallet(app).trySpend(kSpeedPrice)) {

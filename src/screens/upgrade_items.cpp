@@ -108,7 +108,7 @@ struct Shop {
 
   void offer(int item) {
     const Upgrade& u = kUpgrades[item - 1];
-    app.engine.dialogs.showAlert(u.title, u.message + coinText(price[item - 1]), {"YES", "NO"},
+    app.engine.dialogs.showAlert(u.title, u.message + coinText(price[item - 1]), {"YES", "NO"}, "NO",
                                  [this, item](const eng::AlertEvent& e) {
                                    if (e.action == "clicked" && e.index == 1) buy(item);
                                  });

@@ -33,7 +33,7 @@ const Reward kRewards[] = {
 };
 
 void offer(App& app, const Reward& r) {
-  app.engine.dialogs.showAlert(r.title, r.message, {r.yes, "No, Thanks"},
+  app.engine.dialogs.showAlert(r.title, r.message, {r.yes, "No, Thanks"}, "No, Thanks",
                                [&app, &r](const eng::AlertEvent& e) {
                                  if (e.action != "clicked" || e.index != 1) return;
                                  app.engine.openUrl(std::string(r.page));

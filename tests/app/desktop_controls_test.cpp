@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "harness.h"
+#include "settings/defaults.h"
 
 namespace skarvel {
 namespace {
@@ -143,7 +145,13 @@ TEST(DesktopControls, AlertsTakeEnterAndEscapeAndTheScreenKeysTheirControls) {
   ASSERT_EQ(h.alert()["title"], "NOT ENOUGH COINS");
   press("m");  // the alert takes no screen key
   EXPECT_TRUE(h.settings().isTrue("musicOn"));
-  press("escape");  // "BUY COINS"
+  press("escape");  // "OK": Escape says no, and stays
+  EXPECT_EQ(h.scene(), "menu");
+  EXPECT_TRUE(h.alert().is_null());
+  press("return");  // the jet again, and "YES"
+  press("return");
+  ASSERT_EQ(h.alert()["title"], "NOT ENOUGH COINS");
+  press("2");  // "BUY COINS"
   EXPECT_EQ(h.scene(), "buy_gold");
   press("m");
   press("s");
@@ -153,6 +161,58 @@ TEST(DesktopControls, AlertsTakeEnterAndEscapeAndTheScreenKeysTheirControls) {
   EXPECT_EQ(h.scene(), "menu");
   press("escape");  // the jet screen has no back control
   EXPECT_EQ(h.scene(), "menu");
+}
+
+// Escape presses the answer each alert names as its no: nothing is bought, paid, opened, rated or left for.
+TEST(DesktopControls, EscapeDeclinesEveryAlert) {
+  struct Case {
+    const char* title;
+    const char* scene;
+    nlohmann::json settings;
+    uint64_t seed;
+    std::function<void(test::Harness&)> open;  // null: the alert shows as the scene is built
+  };
+  auto keys = [](std::vector<const char*> ks) {
+    return [ks](test::Harness& h) {
+      for (const char* k : ks) h.engine().key(k, true), h.engine().key(k, false);
+    };
+  };
+  auto taps = [](std::vector<const char*> pictures) {
+    return [pictures](test::Harness& h) {
+      h.frames(3);  // the leaderboard starts with the application
+      for (const char* p : pictures) h.tapImage(p);
+    };
+  };
+  const Case cases[] = {
+      {"Rate Skarvel?", "world_1", {{"RateAppInAppStore", false}}, 1, nullptr},
+      {"AIR FORCE", "menu", {}, 1, keys({"right", "right", "right", "return"})},
+      {"NOT ENOUGH COINS", "menu", {}, 1, keys({"right", "right", "right", "return", "return"})},
+      {"UNLOCK SPEED",
+       "speed",
+       {{"speedThree", "speed_3L.png"}, {"world", "world_7"}},
+       1,
+       taps({"speed_3L.png", "buy_btn.png"})},
+      {"FUEL", "upgrade_items", {}, 1, taps({"inapp_gas.png", "upgrade_btn.png"})},
+      {"Like Us", "buy_gold", {}, 1, taps({"gold_facebook.png"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    auto file = nlohmann::json::parse(settings::defaultRecord().json().dump());
+    file["RateAppInAppStore"] = true;
+    for (auto& [k, v] : c.settings.items()) file[k] = v;
+    test::Harness h({.startScene = c.scene, .seed = c.seed, .settingsFile = file});
+    if (c.open) c.open(h);
+    ASSERT_EQ(h.alert()["title"], c.title);
+    auto before = h.fileSettings();
+    h.engine().key("escape", true);
+    h.engine().key("escape", false);
+    h.frames(2);
+    EXPECT_TRUE(h.alert().is_null());
+    EXPECT_EQ(h.scene(), c.scene);
+    EXPECT_EQ(h.fileSettings(), before);
+    EXPECT_TRUE(h.engine().log.urls.empty());
+    EXPECT_TRUE(h.engine().log.popups.empty());
+  }
 }
 
 TEST(DesktopControls, TheKeyLegendShowsOnlyWithAKeyboardAndGoesWithTheIntro) {

@@ -131,17 +131,19 @@ TEST_F(BindingsFixture, AlertKeysAnswerTheOpenAlertAndTheControlsBeneathSeeNothi
   e->bindings.bindAlert("2", 2);
   struct Case {
     const char* key;
-    int button;
+    const char* decline;  // the button the alert names as its no
+    int button;           // 0: the key leaves the alert open
   };
-  for (Case c : {Case{"return", 1}, Case{"escape", 3}, Case{"2", 2}}) {
+  for (Case c : {Case{"return", "B", 1}, Case{"escape", "B", 2}, Case{"escape", "", 0}, Case{"2", "", 2}}) {
     int answered = 0;
-    e->dialogs.showAlert("T", "M", {"A", "B", "C"}, [&](const AlertEvent& a) {
+    e->dialogs.showAlert("T", "M", {"A", "B", "C"}, c.decline, [&](const AlertEvent& a) {
       if (a.action == "clicked") answered = a.index;
     });
     e->key(c.key, true);
     e->key(c.key, false);
-    EXPECT_EQ(answered, c.button) << c.key;
-    EXPECT_FALSE(e->dialogs.alertOpen());
+    EXPECT_EQ(answered, c.button) << c.key << " with " << c.decline;
+    EXPECT_EQ(e->dialogs.alertOpen(), c.button == 0);
+    e->dialogs.dismissAlert();
   }
   EXPECT_TRUE(got.empty());
   e->key("return", true);  // no alert: the key is the control's finger again

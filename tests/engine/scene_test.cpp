@@ -102,14 +102,14 @@ TEST_F(SceneFixture, AlertsAnswerLaterAndBlockTheGameBeneath) {
   });
   e->scenes.gotoScene("s");
   e->scenes.applyPending();
-  e->dialogs.showAlert("T", "M", {"One", "Two"}, [&](const AlertEvent& ev) { got = ev; });
+  e->dialogs.showAlert("T", "M", {"One", "Two"}, "Two", [&](const AlertEvent& ev) { got = ev; });
   e->touch(TouchPhase::Began, 10, 10);
   EXPECT_EQ(touched, 0);
   EXPECT_FALSE(e->dialogs.answerAlert(3));
   EXPECT_TRUE(e->dialogs.answerAlert(2));
   EXPECT_EQ(got.action, "clicked");
   EXPECT_EQ(got.index, 2);
-  e->dialogs.showAlert("T", "M", {"One"}, [&](const AlertEvent& ev) { got = ev; });
+  e->dialogs.showAlert("T", "M", {"One"}, "One", [&](const AlertEvent& ev) { got = ev; });
   e->dialogs.dismissAlert();
   EXPECT_EQ(got.action, "cancelled");
   e->touch(TouchPhase::Began, 10, 10);

@@ -15,7 +15,7 @@ TEST(Script, AnswersAnAlertAndDumpsTheState) {
   auto script = h.dataDir() / "s.txt";
   auto dump = h.dataDir() / "d.json";
   std::string answer;
-  h.engine().dialogs.showAlert("Title", "Message", {"A", "B"}, [&](const eng::AlertEvent& e) {
+  h.engine().dialogs.showAlert("Title", "Message", {"A", "B"}, "B", [&](const eng::AlertEvent& e) {
     answer = e.action + std::to_string(e.index);
   });
   std::ofstream(script) << "# comment\nframes 2\nwait 100  # rounds up to whole frames\ndump "

@@ -85,9 +85,12 @@ void Dialogs::build(const std::string& title, const std::string& message,
 }
 
 void Dialogs::showAlert(const std::string& title, const std::string& message,
-                        std::vector<std::string> buttons, AlertCallback cb) {
+                        std::vector<std::string> buttons, const std::string& decline, AlertCallback cb) {
   if (alert_.open) dismissAlert();
-  alert_ = {true, title, message, buttons, std::move(cb), engine_.scenes.active()};
+  int declineAt = 0;
+  for (size_t i = 0; i < buttons.size() && !decline.empty(); ++i)
+    if (buttons[i] == decline) declineAt = int(i) + 1;
+  alert_ = {true, title, message, buttons, declineAt, std::move(cb), engine_.scenes.active()};
   build(title, message, buttons, [this](int i) { answerAlert(i); });
 }
 
@@ -103,6 +106,11 @@ bool Dialogs::answerAlert(int button) {
   closeUi();
   if (cb) engine_.runHandler([&] { cb({"clicked", button}); });
   return true;
+}
+
+bool Dialogs::decline() {
+  if (composer_.open) return answerComposer("cancelled");
+  return alert_.open && alert_.decline > 0 && answerAlert(alert_.decline);
 }
 
 bool Dialogs::dismissAlert() {

@@ -38,11 +38,15 @@ class Dialogs {
   Dialogs(Engine& e, DialogStyle style);
   GroupPtr layer;
 
+  // decline is the label of the button that says no, which Escape presses; empty where none does (an
+  // alert whose every button goes ahead).
   void showAlert(const std::string& title, const std::string& message, std::vector<std::string> buttons,
-                 AlertCallback cb);
+                 const std::string& decline, AlertCallback cb);
   bool alertOpen() const { return alert_.open; }
   nlohmann::json alertJson() const;
   bool answerAlert(int button);  // false when no alert is open or the index is out of range
+  // Presses the open alert's declining button, or the composer's Cancel; false when there is none.
+  bool decline();
   bool dismissAlert();
 
   // The tweet composer: the result is "cancelled" or something else, such as "sent".
@@ -67,6 +71,7 @@ class Dialogs {
     bool open = false;
     std::string title, message;
     std::vector<std::string> buttons;
+    int decline = 0;  // from 1; 0: none
     AlertCallback cb;
     SceneContext* owner = nullptr;
   } alert_;

@@ -113,13 +113,10 @@ bool Bindings::press(Engine& e, const std::string& input) {
   if (e.dialogs.alertOpen() || e.dialogs.composerOpen()) {
     // The game beneath a native alert sees nothing; the alert takes its own keys.
     if (r.alertButton < 0) return false;
-    if (e.dialogs.composerOpen()) return e.dialogs.answerComposer(r.alertButton == 1 ? "cancelled" : "sent");
-    int n = r.alertButton;
-    if (n == 0) {
-      auto alert = e.dialogs.alertJson();
-      n = int(alert["buttons"].size());
-    }
-    return e.dialogs.answerAlert(n);
+    if (r.alertButton == kDecline || (r.alertButton == 1 && e.dialogs.composerOpen()))
+      return e.dialogs.decline();
+    if (e.dialogs.composerOpen()) return e.dialogs.answerComposer("sent");
+    return e.dialogs.answerAlert(r.alertButton);
   }
   for (auto& name : r.controls) {
     if (auto found = findControls(*e.stage, name); !found.empty()) {

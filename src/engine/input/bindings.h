@@ -30,8 +30,10 @@ class Bindings {
   // game shows as chosen, so a tile picked by a finger is where the next step starts.
   void bindStep(const std::string& input, const std::string& tile, int step,
                 std::function<bool(const DisplayObject&)> chosen = {});
-  // While an alert is open: the key answers it with that button, counted from 1; 0 is the last button.
-  // The tweet composer takes the alert keys of its first ("Cancel") and last ("Send") buttons.
+  // While an alert is open: the key answers it with that button, counted from 1, or with kDecline the
+  // button the alert names as its no. The tweet composer takes button 1 and kDecline as "Cancel" and any
+  // other button as "Send".
+  static constexpr int kDecline = 0;
   void bindAlert(const std::string& input, int button);
   void clear();
 
