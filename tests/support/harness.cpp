@@ -21,6 +21,16 @@ std::filesystem::path freshDir() {
     if (std::filesystem::create_directory(p)) return p;
   }
 }
+
+// The headless host with a sound device behind it, for a test that listens to what the game plays.
+class SoundingHeadless : public eng::Backend {
+ public:
+  bool headless() const override { return true; }
+  std::unique_ptr<eng::AudioBackend> makeAudio() override { return eng::makeMixerAudio(); }
+
+ private:
+  std::unique_ptr<eng::Backend> plain_ = eng::makeHeadlessBackend();  // SDL itself, started and stopped
+};
 }  // namespace
 
 Harness::Harness(HarnessOptions o) {
@@ -36,7 +46,8 @@ Harness::Harness(HarnessOptions o) {
   eo.platform = o.platform;
   eo.model = o.model;
   setGameOptions(eo);
-  engine_ = std::make_unique<eng::Engine>(eo, eng::makeHeadlessBackend());
+  engine_ = std::make_unique<eng::Engine>(
+      eo, o.sound ? std::make_unique<SoundingHeadless>() : eng::makeHeadlessBackend());
   game_ = std::make_unique<Game>(*engine_,
                                  GameConfig{.leaderboardServer = o.leaderboardServer, .games = o.games});
   game_->start(o.startScene);

@@ -25,6 +25,8 @@ struct HarnessOptions {
   std::string leaderboardServer;
   // Builds the game services behind the gateway instead (a scripted network, say).
   decltype(GameConfig::games) games;
+  // Plays through SDL_mixer on the device SDL_AUDIODRIVER names, instead of in silence.
+  bool sound = false;
 };
 
 // The whole game in-process on the headless host: virtual clock, injected touches, answered alerts, and

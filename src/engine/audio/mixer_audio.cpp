@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cmath>
 #include <map>
 
 #include "engine/audio/audio.h"
@@ -11,6 +12,22 @@ namespace eng {
 namespace {
 // SDL_mixer has one music stream; the game plays it on "channel 1", so that channel stands for the music.
 constexpr int kMusicChannel = 1;
+
+// Headroom: the music and every effect play at half their level, so the music with two loud effects on top
+// still sums below full scale, and what goes past a soft knee is bent down, never cut: a pile of
+// overlapping effects gets louder more and more slowly but never clips.
+constexpr int kMixVolume = MIX_MAX_VOLUME / 2;
+constexpr double kKnee = 0.7 * 32767, kCeiling = 0.97 * 32767;
+
+void SDLCALL limit(void*, Uint8* stream, int len) {
+  auto* s = reinterpret_cast<Sint16*>(stream);
+  for (int i = 0; i < len / 2; ++i) {
+    double v = s[i], a = std::fabs(v);
+    if (a <= kKnee) continue;
+    double bent = kKnee + (kCeiling - kKnee) * std::tanh((a - kKnee) / (kCeiling - kKnee));
+    s[i] = Sint16(std::lround(v < 0 ? -bent : bent));
+  }
+}
 
 class MixerAudio : public AudioBackend {
  public:
@@ -66,6 +83,11 @@ std::unique_ptr<AudioBackend> makeMixerAudio() {
   Mix_Init(MIX_INIT_MP3);
   Mix_AllocateChannels(16);
   Mix_ReserveChannels(2);  // keep 0 and 1 off the free list: 1 belongs to the music
+  Mix_Volume(-1, kMixVolume);
+  Mix_VolumeMusic(kMixVolume);
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&freq, &format, &channels) && format == AUDIO_S16SYS) Mix_SetPostMix(limit, nullptr);
   return std::make_unique<MixerAudio>();
 }
 
