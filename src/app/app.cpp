@@ -1,11 +1,19 @@
 #include "app/app.h"
 
+#include "engine/assets/assets.h"
+#include "settings/checked.h"
+
 namespace skarvel {
 
 App::App(eng::Engine& e, services::AdNetwork& ads, services::GameServices& games)
     : engine(e), ads_(ads), games_(games), store_(e.documentsDir()) {}
 
 App::~App() = default;
+
+std::string App::pictureSetting(std::string_view key) {
+  return settings::readPictureName(settings(), key, std::nullopt,
+                                   [](const std::string& name) { return eng::Assets::instance().has(name); });
+}
 
 void App::playEffect(eng::SoundId id) {
   if (settings().isTrue("soundOn")) engine.audio.play(id);

@@ -31,6 +31,9 @@ class App {
   settings::Store& store() { return store_; }
   // Writes the whole record at once; every change is followed by one.
   void save() { store_.save(); }
+  // A picture named by the record: one that is no plain file name or names no picture of the game gives
+  // the key's default picture, with one console line.
+  std::string pictureSetting(std::string_view key);
 
   ShareLinks links;
   Sounds sounds;

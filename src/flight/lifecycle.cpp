@@ -21,8 +21,8 @@ void readSettings(FlightScene& s) {
   const auto& rec = s.app->settings();
   s.objectSpeed = readNumber(rec, "objectSpeed");
   s.backdrop.sceneSpeed = s.entry->fixedSceneSpeed.value_or(readNumber(rec, "sceneSpeed"));
-  s.jet.sheet = settings::readPictureName(rec, "Jet");
-  s.weapons.currentRocketImage = settings::readPictureName(rec, "RocketImage");
+  s.jet.sheet = s.app->pictureSetting("Jet");
+  s.weapons.currentRocketImage = s.app->pictureSetting("RocketImage");
   s.kills.startBest = storedBest(s);
   s.backdrop.colorR = readInt(rec, s.entry->colorKeyR);
   s.backdrop.colorG = readInt(rec, s.entry->colorKeyG);

@@ -55,7 +55,7 @@ void fireRocket(FlightScene& s) {
   if (w.currentRocketImage == kSpecialRocket) setRocketsLeft(s, w.specialRocketsLeft - 1);
   // After every shot, normal ones too.
   if (w.specialRocketsLeft < 1) {
-    w.currentRocketImage = settings::readPictureName(s.app->settings(), "RocketImage");
+    w.currentRocketImage = s.app->pictureSetting("RocketImage");
     showRocketsArmed(s, false);
   }
 }
@@ -67,7 +67,7 @@ void armSpecialRockets(FlightScene& s) {
 }
 
 bool specialRocketsSpent(const FlightScene& s) {
-  return settings::readPictureName(s.app->settings(), "RocketImage") == s.weapons.currentRocketImage;
+  return s.app->pictureSetting("RocketImage") == s.weapons.currentRocketImage;
 }
 
 }  // namespace skarvel::flight

@@ -4,18 +4,19 @@
 
 #include "app/app.h"
 #include "app/chrome.h"
+#include "engine/assets/assets.h"
 #include "engine/core/console.h"
 #include "settings/checked.h"
 
 namespace skarvel::screens {
 
 namespace {
-// The stored state is drawn as the tile, but only as a plain file name of the assets folder; anything else
-// (a path a file held, say) shows the locked picture and leaves the tile inert as before.
+// The stored state is drawn as the tile, but only as a picture of the assets folder; anything else (a path a
+// file held, a name of no picture) shows the locked picture and leaves the tile inert as before.
 std::string tilePicture(const PickerItem& it) {
-  if (settings::isPlainFileName(it.image)) return it.image;
-  const std::string& shown = it.locked.empty() ? it.unlocked : it.locked;
-  eng::consoleLine("Tile picture " + it.image.substr(0, 40) + " is no plain file name; showing " + shown);
+  if (settings::isPlainFileName(it.image) && eng::Assets::instance().has(it.image)) return it.image;
+  const std::string& shown = !it.fallback.empty() ? it.fallback : it.locked.empty() ? it.unlocked : it.locked;
+  eng::consoleLine("Tile picture " + it.image.substr(0, 40) + " is no picture of the game; showing " + shown);
   return shown;
 }
 }  // namespace

@@ -23,6 +23,8 @@ struct PickerItem {
   std::string image;  // what the tile shows; for a lockable item, the stored lock state
   // Empty for an item that is never locked; else the two names the stored state is compared with.
   std::string unlocked, locked;
+  // Shown when image is no picture of the game: the lock key's default (empty: the locked name).
+  std::string fallback;
 };
 
 struct PickerOptions {

@@ -3,6 +3,7 @@
 #include "app/desktop_controls.h"
 #include "screens/item_picker.h"
 #include "screens/screens.h"
+#include "settings/defaults.h"
 
 namespace skarvel::screens {
 
@@ -66,7 +67,8 @@ eng::GroupPtr buildMenu(App& app, eng::SceneContext& ctx) {
   double x = 1000;
   for (auto& o : kOffers) {
     // The tile shows whatever the lock key names.
-    p.items.push_back({o.number, x, app.settings().stringOr(o.key, ""), o.unlocked, o.locked});
+    p.items.push_back({o.number, x, app.settings().stringOr(o.key, ""), o.unlocked, o.locked,
+                       std::string(settings::findDefault(o.key)->text)});
     x += 400;
   }
   p.hint = {{1, 0.7}, {kCustomWorldItem, 1.0}};

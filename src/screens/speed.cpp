@@ -5,6 +5,7 @@
 #include "app/chrome.h"
 #include "screens/item_picker.h"
 #include "screens/screens.h"
+#include "settings/defaults.h"
 
 namespace skarvel::screens {
 
@@ -63,7 +64,8 @@ eng::GroupPtr buildSpeed(App& app, eng::SceneContext& ctx) {
   PickerOptions p;
   for (auto& s : kSpeeds) {
     if (s.key)
-      p.items.push_back({s.number, s.x, app.settings().stringOr(s.key, ""), s.unlocked, s.locked});
+      p.items.push_back({s.number, s.x, app.settings().stringOr(s.key, ""), s.unlocked, s.locked,
+                         std::string(settings::findDefault(s.key)->text)});
     else
       p.items.push_back({s.number, s.x, s.unlocked, "", ""});
   }

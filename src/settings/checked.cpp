@@ -116,9 +116,11 @@ bool isPlainFileName(std::string_view name) {
 }
 
 std::string readPictureName(const Record& record, std::string_view key,
-                            std::optional<std::string_view> fallback) {
+                            std::optional<std::string_view> fallback,
+                            const std::function<bool(const std::string&)>& isPicture) {
   const Record::Json* v = record.find(key);
-  if (v != nullptr && v->is_string() && isPlainFileName(v->get_ref<const std::string&>()))
+  if (v != nullptr && v->is_string() && isPlainFileName(v->get_ref<const std::string&>()) &&
+      (!isPicture || isPicture(v->get_ref<const std::string&>())))
     return v->get<std::string>();
   std::string use;
   if (fallback) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,9 +45,10 @@ void forgetReportedReads();
 // A bare file name: not empty, no directory separator, no "..", no NUL, at most 255 bytes.
 bool isPlainFileName(std::string_view name);
 
-// A picture's file name from the record; anything but a plain file name (a path, "..", another kind)
-// gives fallback, or the key's default, with one console line naming the key.
+// A picture's file name from the record; anything but a plain file name (a path, "..", another kind), or
+// a name isPicture says no to, gives fallback, or the key's default, with one console line naming the key.
 std::string readPictureName(const Record& record, std::string_view key,
-                            std::optional<std::string_view> fallback = std::nullopt);
+                            std::optional<std::string_view> fallback = std::nullopt,
+                            const std::function<bool(const std::string&)>& isPicture = {});
 
 }  // namespace skarvel::settings

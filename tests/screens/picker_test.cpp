@@ -170,10 +170,15 @@ TEST(Picker, JetPurchase) {
 }
 
 TEST(Picker, LockKeyHoldingNeitherNameShowsItAndIgnoresTouches) {
-  auto h = openAt("menu", {{"PlaneThree", "plane_9.png"}});
-  ASSERT_TRUE(h->image("plane_9.png"));
-  tapTile(*h, "plane_9.png");
-  EXPECT_DOUBLE_EQ(scaleOf(*h, "plane_9.png"), 0.8);
+  // A name of a picture is shown as it stands; one of no picture shows the key's default.
+  auto h = openAt("menu", {{"PlaneThree", "plane_2.png"}, {"PlaneFour", "plane_9.png"}});
+  ASSERT_TRUE(h->image("plane_2.png"));
+  EXPECT_TRUE(h->images("plane_9.png").empty());
+  for (const char* shownTile : {"plane_2.png", "plane_4L.png"}) {
+    tapTile(*h, shownTile);
+    EXPECT_DOUBLE_EQ(scaleOf(*h, shownTile), 0.8) << shownTile;
+    EXPECT_TRUE(h->alert().is_null());
+  }
   EXPECT_TRUE(shown(*h, "next_btn.png"));
   EXPECT_FALSE(shown(*h, "buy_btn.png"));
 }

@@ -90,10 +90,11 @@ TEST(SpeedScreen, LockedSpeedIsBoughtForTheAmountTheAlertNames) {
 }
 
 TEST(SpeedScreen, LockKeyHoldingNeitherNameCannotBeChosen) {
+  // "fast.png" names no picture: the tile shows the key's default, and stays inert.
   auto h = openAt("speed", {{"world", "world_7"}, {"speedFour", "fast.png"}});
-  ASSERT_TRUE(h->image("fast.png"));
-  h->tapImage("fast.png");
-  EXPECT_DOUBLE_EQ(scaleOf(*h, "fast.png"), 0.8);
+  EXPECT_TRUE(h->images("fast.png").empty());
+  h->tapImage("speed_4.png");
+  EXPECT_DOUBLE_EQ(scaleOf(*h, "speed_4.png"), 0.8);
   EXPECT_TRUE(shown(*h, "next_btn.png"));
 }
 

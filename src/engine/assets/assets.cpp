@@ -50,6 +50,15 @@ bool Assets::blank(const std::string& file) {
   return blank_[file] = none;
 }
 
+bool Assets::has(const std::string& file) const {
+  if (surfaces_.count(file)) return true;
+  if (file.empty() || missing_.count(file)) return false;
+  std::filesystem::path p = file;
+  if (p.is_relative()) p = dir_ / p;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(p, ec);
+}
+
 std::pair<int, int> Assets::imageSize(const std::string& file) {
   if (SDL_Surface* s = surface(file)) return {s->w, s->h};
   return {64, 64};

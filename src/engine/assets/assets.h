@@ -22,6 +22,8 @@ class Assets {
   SDL_Surface* surface(const std::string& file);
   // Every pixel of the picture is fully transparent: drawing it shows nothing (a loaded picture only).
   bool blank(const std::string& file);
+  // Whether a picture of that name is there to load, asked without loading it or saying anything.
+  bool has(const std::string& file) const;
   // Size of a picture; a missing one gets a visible stand-in size.
   std::pair<int, int> imageSize(const std::string& file);
 
