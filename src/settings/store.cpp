@@ -205,8 +205,11 @@ void Store::bootstrap() {
   if (durability_) durability_->flush();  // nothing of an earlier store still on its way to the disk
   const std::filesystem::path target = writeTarget();
 
-  // Only a path that holds nothing is created: an existing file we cannot read is never replaced here.
-  const bool exists = std::filesystem::exists(std::filesystem::symlink_status(file_, ec));
+  // Only a path that holds nothing is created: an existing file we cannot read is never replaced here. A
+  // link to nothing holds nothing either: the record is created where it points, and the link stays.
+  const bool dangling = isLink(file_) && target != file_ &&
+                        !std::filesystem::exists(std::filesystem::symlink_status(target, ec));
+  const bool exists = !dangling && std::filesystem::exists(std::filesystem::symlink_status(file_, ec));
   std::optional<std::string> inUse;  // the text of the record the game goes on with
   if (!exists) {
     if (auto r = recover(target)) {
@@ -218,7 +221,7 @@ void Store::bootstrap() {
       // Written whole through a temporary file, so no empty file is left if we die right here.
       std::string why;
       std::optional<std::string> text = serialize(defaultRecord(), why);
-      if (text && !eng::replaceFile(file_, *text, *ops_)) {
+      if (text && !eng::replaceFile(target, *text, *ops_)) {
         eng::consoleLine("Created new myGameSettings");
       } else {
         eng::consoleLine("Create file failed!");

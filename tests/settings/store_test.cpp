@@ -333,6 +333,40 @@ TEST_F(StoreTest, AnEmptyTornOrMissingFileGivesWayToAWholeKeptRecord) {
   }
 }
 
+// A link to nothing is a first start: the record is created where the link points, the link stays a link,
+// and the next start reads it. A link into a folder that is not there cannot be created through.
+TEST_F(StoreTest, ALinkToNothingIsAFirstStartThroughTheLink) {
+  const fs::path elsewhere = dir_ / "synced";
+  fs::create_directories(elsewhere);
+  fs::create_symlink(fs::path("synced") / "real.json", file());
+  {
+    Store store(dir_);
+    store.bootstrap();
+    EXPECT_EQ(takeLines(), std::vector<std::string>{"Created new myGameSettings"});
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file())));
+    Json written = Json::parse(readFile(elsewhere / "real.json"));
+    EXPECT_EQ(written.size(), kDefaultKeyCount);
+    EXPECT_EQ(written["Coin"], 1000);
+    EXPECT_EQ(store.record().numberOr("Coin", 0), 1000);
+  }
+  {
+    Store store(dir_);
+    store.bootstrap();
+    EXPECT_TRUE(takeLines().empty()) << "a later start only reads";
+    EXPECT_EQ(store.writeTarget(), elsewhere / "real.json");
+  }
+  eng::Durability::shared().flush();
+
+  fs::remove(file());
+  fs::create_symlink(fs::path("gone") / "real.json", file());
+  Store store(dir_);
+  store.bootstrap();
+  EXPECT_EQ(takeLines(), std::vector<std::string>{"Create file failed!"});
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file())));
+  EXPECT_EQ(store.record().numberOr("Coin", 0), 1000);  // the defaults, in memory
+  eng::Durability::shared().flush();
+}
+
 TEST_F(StoreTest, LinkedSettingsFileIsSavedThroughToItsTarget) {
   // A relative link to a file in another directory, the way a player syncing the file would set it up.
   const fs::path elsewhere = dir_ / "synced";
