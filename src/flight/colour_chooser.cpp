@@ -1,6 +1,7 @@
 #include "flight/colour_chooser.h"
 
 #include "app/app.h"
+#include "app/desktop_controls.h"
 #include "engine/core/random.h"
 #include "engine/widgets/button.h"
 #include "flight/flight_scene.h"
@@ -69,6 +70,7 @@ void openColourChooser(FlightScene& s) {
 
   for (int i = 0; i < 6; ++i) {
     auto w = eng::newRoundedRect(kSwatchCentres[i][0], kSwatchCentres[i][1], 100, 100, 30);
+    w->name = swatchName(i + 1);
     w->setStroke(255, 255, 255, 3);
     // At the touch-down, the first event that reaches it.
     w->setTouchHandler([sp, i](const eng::TouchEvent&) { choose(*sp, i); });
@@ -82,6 +84,7 @@ void openColourChooser(FlightScene& s) {
   ColourChooser* cp = &c;
   eng::makePressable(*c.mixButton, [cp] { mixColours(*cp); });
   c.panel->insert(c.mixButton);
+  if (auto legend = makeKeyLegend(s.app->engine.keyboard, kChooserKeyLegend, 375)) c.panel->insert(legend);
 
   s.root->insert(c.panel);
 }

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/config.h"
+#include "app/desktop_controls.h"
 #include "app/wallet.h"
 #include "engine/core/console.h"
 #include "engine/core/random.h"
@@ -108,6 +109,9 @@ void gameOver(FlightScene& s) {
       if (e.phase == eng::TouchPhase::Began) app->engine.scenes.gotoScene("custom_design");
     });
   }
+  // In the panel, below the share icons.
+  std::string keys = std::string(kGameOverKeyLegend) + (s.entry->newJetButton ? kNewJetKeyLegend : "");
+  if (auto legend = makeKeyLegend(app->engine.keyboard, keys.c_str(), 392)) s.group->insert(legend);
 }
 
 void makeScorePicture(FlightScene& s) {

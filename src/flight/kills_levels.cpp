@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/app.h"
+#include "app/desktop_controls.h"
 #include "app/wallet.h"
 #include "engine/host/engine.h"
 #include "engine/widgets/button.h"
@@ -101,6 +102,8 @@ void levelCompleteCheck(FlightScene& s) {
   App* app = s.app;
   eng::makePressable(*k.nextButton, [app] { app->engine.scenes.gotoScene("terrain"); });
   eng::makePressable(*k.levelReplayButton, [app] { app->engine.scenes.gotoScene("please_wait"); });
+  if (auto legend = makeKeyLegend(app->engine.keyboard, kLevelCompleteKeyLegend, 355))
+    s.group->insert(legend);
 }
 
 void milestoneCheck(FlightScene& s) {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "harness.h"
 #include "settings/defaults.h"
@@ -212,6 +215,137 @@ TEST(DesktopControls, EscapeDeclinesEveryAlert) {
     EXPECT_EQ(h.fileSettings(), before);
     EXPECT_TRUE(h.engine().log.urls.empty());
     EXPECT_TRUE(h.engine().log.popups.empty());
+  }
+}
+
+bool showing(test::Harness& h, const std::string& picture) {
+  for (auto* o : h.images(picture))
+    if (o->shown()) return true;
+  return false;
+}
+
+eng::DisplayObject* named(test::Harness& h, const std::string& name) {
+  for (auto* o : h.all())
+    if (o->name == name && o->shown()) return o;
+  return nullptr;
+}
+
+// A player with only a keyboard, or only a pad, goes the whole road: the scripts hold keys and waits, and
+// no touch at all.
+TEST(DesktopControls, KeysAloneAndPadButtonsAloneGoTheWholeRoad) {
+  for (const char* name : {"keyboard_road.txt", "pad_road.txt"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::filesystem::path(SKARVEL_ROADS_DIR) / name);
+    ASSERT_TRUE(in) << "no script";
+    test::Harness h({.settingsFile = kNoRatePrompt});
+    std::string line;
+    int expectations = 0, lineNo = 0;
+    while (std::getline(in, line)) {
+      ++lineNo;
+      std::istringstream words(line);
+      std::string a, b, c;
+      words >> a >> b >> c;
+      if (a == "key") {
+        h.engine().key(c, b == "down");
+      } else if (a == "wait") {
+        h.waitMs(std::stod(b));
+      } else if (a == "frames") {
+        h.frames(std::stoi(b));
+      } else if (a == "#" && b == "expect") {
+        ++expectations;
+        ASSERT_EQ(h.scene(), c) << "line " << lineNo;
+        std::string picture;
+        if (words >> picture) {
+          ASSERT_TRUE(showing(h, picture)) << picture << " not shown at line " << lineNo;
+        }
+      } else {
+        ASSERT_TRUE(a.empty() || a == "#") << "line " << lineNo << " is no key, wait or frames: " << line;
+      }
+    }
+    EXPECT_GE(expectations, 14);
+  }
+}
+
+// The panels that end a flight take only a press that begins once they show: a key held from the flight
+// comes up where it went down and presses nothing of the panel.
+TEST(DesktopControls, AKeyHeldFromTheFlightPressesNothingOfItsPanel) {
+  for (const char* key : {"space", "return", "pad_a"}) {
+    SCOPED_TRACE(key);
+    test::Harness h({.startScene = "world_1", .settingsFile = kNoRatePrompt});
+    h.waitMs(1100);
+    h.engine().key("p", true);  // GO
+    h.engine().key("p", false);
+    h.engine().key(key, true);  // the fly button held, or the gun
+    for (int i = 0; i < 1800 && !showing(h, "replay_level_btn.png"); ++i) h.frames(1);
+    ASSERT_TRUE(showing(h, "replay_level_btn.png")) << "no game over";
+    h.engine().key(key, false);
+    h.frames(2);
+    EXPECT_EQ(h.scene(), "world_1");
+    // A fresh press does.
+    h.engine().key(key, true);
+    h.engine().key(key, false);
+    h.frames(2);
+    EXPECT_EQ(h.scene(), "please_wait");
+  }
+}
+
+// Paused, Escape leaves by the flight's menu button (to the speed screen); flying, it pauses.
+TEST(DesktopControls, EscapePausesAFlightAndLeavesItOncePaused) {
+  test::Harness h({.startScene = "world_1", .settingsFile = kNoRatePrompt});
+  auto press = [&](const char* k) {
+    h.engine().key(k, true);
+    h.engine().key(k, false);
+  };
+  h.waitMs(1100);
+  press("p");
+  ASSERT_TRUE(showing(h, "pause.png"));
+  press("escape");
+  EXPECT_TRUE(showing(h, "menu_btn.png"));
+  EXPECT_EQ(h.scene(), "world_1");
+  press("escape");
+  EXPECT_EQ(h.scene(), "speed");
+}
+
+// The colour chooser and the designer by keys: C opens, M mixes, a number picks that swatch.
+TEST(DesktopControls, TheChooserAndTheDesignerTakeTheirKeys) {
+  auto press = [](test::Harness& h, const char* k) {
+    h.engine().key(k, true);
+    h.engine().key(k, false);
+  };
+  auto fillOf = [](eng::DisplayObject* o) {
+    auto& c = static_cast<eng::Rect*>(o)->fill;
+    return std::vector<int>{c.r, c.g, c.b};
+  };
+  {
+    test::Harness h({.startScene = "world_1", .settingsFile = kNoRatePrompt});
+    h.waitMs(1100);
+    press(h, "c");
+    ASSERT_TRUE(named(h, swatchName(3)));
+    auto before = fillOf(named(h, swatchName(3)));
+    press(h, "m");
+    auto mixed = fillOf(named(h, swatchName(3)));
+    EXPECT_NE(mixed, before);
+    press(h, "3");
+    EXPECT_EQ(named(h, swatchName(3)), nullptr);  // closed by the pick
+    auto file = h.fileSettings();
+    EXPECT_EQ((std::vector<int>{file["ColorR"], file["ColorG"], file["ColorB"]}), mixed);
+  }
+  {
+    test::Harness h({.startScene = "custom_design", .settingsFile = kNoRatePrompt});
+    h.frames(1);
+    press(h, "c");
+    ASSERT_TRUE(named(h, swatchName(1)));
+    auto canvas = fillOf(named(h, swatchName(1)));  // a canvas swatch
+    press(h, "1");
+    EXPECT_EQ(named(h, swatchName(1)), nullptr);
+    auto file = h.fileSettings();
+    EXPECT_EQ((std::vector<int>{file["Color_C_R"], file["Color_C_G"], file["Color_C_B"]}), canvas);
+    press(h, "c");
+    press(h, "escape");  // the palette's close button
+    EXPECT_EQ(named(h, swatchName(1)), nullptr);
+    press(h, "s");
+    EXPECT_TRUE(h.engine().fileExists("customJet.png"));
+    EXPECT_TRUE(showing(h, "color_play.png"));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/app.h"
+#include "app/desktop_controls.h"
 #include "engine/assets/assets.h"
 #include "engine/core/console.h"
 #include "engine/widgets/button.h"
@@ -79,6 +80,11 @@ Designer::Designer(App& app, eng::SceneContext& ctx) : app_(app), ctx_(ctx), gro
     app_.engine.scenes.gotoScene("speed");
   });
   group_->insert(playButton_);
+  // Above the canvas, between the preview and the play button: never part of a saved picture.
+  if (auto legend = makeKeyLegend(app.engine.keyboard, kDesignerKeyLegend, 68)) {
+    legend->setFill(60, 64, 76);  // dark on the light grey
+    group_->insert(legend);
+  }
 
   strokes_ = eng::newGroup();
   group_->insert(strokes_);

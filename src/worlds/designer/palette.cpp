@@ -1,5 +1,6 @@
 #include "worlds/designer/palette.h"
 
+#include "app/desktop_controls.h"
 #include "engine/core/random.h"
 #include "engine/widgets/button.h"
 #include "worlds/designer/layout.h"
@@ -37,6 +38,7 @@ Palette::Palette(eng::SceneContext& ctx, eng::Group& into, Brush& brush, Palette
 
   for (Swatch& s : swatches_) {
     s.rect = eng::newRoundedRect(kCentreX + s.offset, kCentreY + 30, 100, 100, s.cornerRadius);
+    s.rect->name = swatchName(int(&s - swatches_.data()) + 1);
     s.rect->setStroke(235, 235, 235, 3);
     Swatch* sp = &s;
     s.rect->setTouchHandler([this, sp](const eng::TouchEvent& e) {
