@@ -373,7 +373,6 @@ void Durability::post(const std::filesystem::path& file, Job job) {
     if (job.bytes || !slot.bytes) slot.bytes = std::move(job.bytes);
     slot.ops = job.ops;
     for (auto& p : job.discard) slot.discard.push_back(std::move(p));
-    ++handed_;
     lastPost_ = std::chrono::steady_clock::now();
   }
   wake_.notify_all();

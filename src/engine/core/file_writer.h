@@ -116,7 +116,7 @@ class Durability {
   mutable std::mutex mutex_;
   std::condition_variable wake_, done_;
   std::map<std::filesystem::path, Job> pending_;
-  std::size_t handed_ = 0, finished_ = 0, running_ = 0;
+  std::size_t finished_ = 0, running_ = 0;
   int hurry_ = 0;  // a flush() waiting: no waiting for a burst to end
   bool stop_ = false;
   std::chrono::steady_clock::time_point lastPost_;
