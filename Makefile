@@ -5,7 +5,7 @@ CLANG_BUILD ?= build-clang
 WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc)
 
-.PHONY: all setup build play server test test-plain test-asan test-clang bench fuzz web web-test format format-check clean install screenshot
+.PHONY: all setup build play server test test-plain test-asan test-clang bench fuzz web web-test web-bench format format-check clean install screenshot
 
 # Leaks of system libraries that are not ours to free (see the file).
 LSAN_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/sanitizers/lsan.supp:print_suppressions=0
@@ -87,6 +87,10 @@ web:
 # The page played in headless Chromium; screenshots land in $(WEB_BUILD)/shots.
 web-test: web
 	@HOST_BUILD=$(BUILD) WEB_BUILD=$(WEB_BUILD) scripts/web/test.sh
+
+# Not in CI: frames a second in flight on a 3x phone and the longest task at an iPhone's game over.
+web-bench: web
+	@HOST_BUILD=$(BUILD) WEB_BUILD=$(WEB_BUILD) scripts/web/test.sh --bench
 
 SOURCES = git ls-files '*.cpp' '*.h'
 

@@ -1,11 +1,9 @@
 // The page's half of the browser back end: the documents directory in IndexedDB, sound unlocked by the first
-// touch, the canvas and the loading line.
+// touch, the canvas, and the stop when another tab takes the game (web/loader.js runs before this).
 Module.canvas = document.getElementById('canvas');
 Module.setStatus = function (text) {
-  var el = document.getElementById('status');
-  if (!el) return;
-  el.textContent = text || '';
-  el.className = text ? '' : 'done';
+  // The loader's screen stays until the game runs.
+  if (!text && document.getElementById('loading')) document.getElementById('loading').hidden = true;
 };
 // The engine's diagnostics arrive on standard error as "<name>: <level>: <text>": only its errors are console
 // errors. The game's own console lines (standard output) are console.log.
@@ -18,24 +16,48 @@ Module.preRun = [].concat(Module.preRun || []);
   var DOCS = '/documents';
   var loaded = false;   // written back only once read: a failed read must never wipe the stored saves
   var syncing = false, again = false, queued = false;
+  var stopped = false;  // another tab has the game: this one never writes again
+  var whenSynced = [];
 
   function warn(text) { Module.printErr('skarvel: warning: ' + text); }
 
   function writeBack() {
     queued = false;
-    if (!loaded) return;
+    if (!loaded || stopped) return settledAll();
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, function (err) {
       syncing = false;
       // The files stay in memory, so the next save tries again with everything.
       if (err) warn('Could not keep the documents in the browser\'s storage: ' + (err.message || err));
-      if (again) { again = false; schedule(); }
+      if (again) { again = false; writeBack(); } else settledAll();
     });
   }
+  function settledAll() {
+    if (syncing || queued) return;
+    var fns = whenSynced;
+    whenSynced = [];
+    fns.forEach(function (f) { f(); });
+  }
+
+  // Another tab takes the game: the frames and the sound stop, what was saved reaches the storage, and only
+  // then does the other tab start.
+  Module.skarvelStop = function (done) {
+    try { if (Module.pauseMainLoop) Module.pauseMainLoop(); } catch (e) { /* not running yet */ }
+    if (Module.skarvelHoldSound) Module.skarvelHoldSound(true);
+    whenSynced.push(function () { stopped = true; done(); });
+    if (queued || syncing) return;
+    writeBack();
+  };
+  // The other tab took the game without waiting: not another write from here.
+  Module.skarvelStopNow = function () {
+    stopped = true;
+    try { if (Module.pauseMainLoop) Module.pauseMainLoop(); } catch (e) { /* not running yet */ }
+    if (Module.skarvelHoldSound) Module.skarvelHoldSound(true);
+  };
   // After the handler that saved has returned: one write-back for everything a frame changed.
   function schedule() {
-    if (!queued) { queued = true; setTimeout(writeBack, 0); }
+    if (!queued && !stopped) { queued = true; setTimeout(writeBack, 0); }
   }
   function inDocs(path) { return typeof path === 'string' && (path === DOCS || path.indexOf(DOCS + '/') === 0); }
 
@@ -87,8 +109,7 @@ Module.preRun = [].concat(Module.preRun || []);
   });
 
   // SDL reports a cancelled touch as a finger lifted. The browser's own word is kept per finger here, ahead
-  // of SDL's listener on the canvas, and the back end asks for it when the finger comes up. A touchcancel
-  // cannot be cancelled, and SDL asking the browser to would only draw a console error.
+  // of SDL's listener on the canvas, and the back end asks for it when the finger comes up.
   var cancelled = {};
   Module.skarvelTakeCancelledTouch = function (id) {
     if (!cancelled[id]) return false;
@@ -101,8 +122,14 @@ Module.preRun = [].concat(Module.preRun || []);
       var id = e.changedTouches[i].identifier;
       cancelled[id] = (cancelled[id] || 0) + 1;
     }
-    if (!e.cancelable) e.preventDefault = function () {};
   }, { capture: true, passive: true });
+  // A touch event the browser will not let go of (a touchcancel, a touch while the page scrolls or turns
+  // full screen) cannot be cancelled, and SDL asking to would only draw a console error.
+  ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (type) {
+    window.addEventListener(type, function (e) {
+      if (!e.cancelable) e.preventDefault = function () {};
+    }, { capture: true, passive: true });
+  });
 
   // A hidden page or a phone held upright (the turn-your-device overlay): the game stands still and silent,
   // and a flight pauses. Said the moment it happens: a hidden page gets no frames to notice it in.
@@ -126,6 +153,95 @@ Module.preRun = [].concat(Module.preRun || []);
     if (!ctx) return;
     if (on) ctx.suspend();
     else if (ctx.state === 'suspended') ctx.resume();
+  };
+
+  // A picture the game takes (the score picture): encoded by the browser off the game's thread, then
+  // written whole through a temporary name. False where the browser cannot: the game writes it itself.
+  Module.skarvelWritePng = function (bytes, w, h, path) {
+    if (typeof OffscreenCanvas === 'undefined' || !OffscreenCanvas.prototype.convertToBlob) return 0;
+    var canvas = new OffscreenCanvas(w, h);
+    var ctx = canvas.getContext('2d');
+    if (!ctx) return 0;
+    ctx.putImageData(new ImageData(new Uint8ClampedArray(bytes.buffer), w, h), 0, 0);
+    canvas.convertToBlob({ type: 'image/png' }).then(function (blob) { return blob.arrayBuffer(); }).then(function (buf) {
+      if (stopped) return;
+      FS.writeFile(path + '.tmp', new Uint8Array(buf));
+      FS.rename(path + '.tmp', path);
+    }).catch(function (err) {
+      Module.printErr('skarvel: error: Could not write ' + path + ': ' + (err && err.message || err));
+    });
+    return 1;
+  };
+
+  // The phone's whole screen: at the first touch, full screen where the browser allows it and landscape held
+  // where it can be; an installed game is full screen already. Refusals are the browser's to make.
+  var askedScreen = false;
+  function wholeScreen() {
+    if (askedScreen) return;
+    askedScreen = true;
+    var el = document.documentElement;
+    var lock = function () {
+      if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(function () {});
+    };
+    var installed = window.matchMedia && window.matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches;
+    if (installed || document.fullscreenElement || !el.requestFullscreen) return lock();
+    el.requestFullscreen({ navigationUI: 'hide' }).then(lock, function () {});
+  }
+  document.addEventListener('touchend', wholeScreen, { capture: true, passive: true });
+
+  // The screen stays on while a flight is under way (the back end says when); the browser lets go of the
+  // lock by itself when the page is hidden.
+  var wake = null, wantAwake = false, wakeRefused = false;
+  Module.skarvelKeepAwake = function (on) {
+    wantAwake = on;
+    if (on && !wake && navigator.wakeLock && document.visibilityState === 'visible') {
+      navigator.wakeLock.request('screen').then(function (w) {
+        if (!wantAwake) { w.release(); return; }
+        wake = w;
+        w.addEventListener('release', function () { if (wake === w) wake = null; });
+      }, function () { wakeRefused = true; /* a battery saver, say: the screen may dim */ });
+    } else if (!on && wake) {
+      var w = wake;
+      wake = null;
+      w.release();
+    }
+  };
+  Module.skarvelAwake = function () {
+    return { wanted: wantAwake, held: !!wake, refused: wakeRefused || !navigator.wakeLock };
+  };
+
+  // The canvas's pixels: at most twice the CSS pixels, and fewer when the frames cannot keep up with the
+  // display for a while. SDL re-reads the ratio at every resize (web/library.js).
+  var ratioCap = 2, frameTimes = [], lastFrame = 0, lastDrew = false;
+  Module.skarvelPixelRatio = function () {
+    return Math.max(1, Math.min((typeof devicePixelRatio == 'number' && devicePixelRatio) || 1, ratioCap));
+  };
+  var capHeld = false;
+  Module.skarvelPixelCap = function (cap, hold) {
+    if (hold !== undefined) capHeld = hold;
+    if (cap !== undefined && cap !== ratioCap) {
+      ratioCap = cap;
+      window.dispatchEvent(new Event('resize'));
+    }
+    return ratioCap;
+  };
+  // Called at every animation frame. Over two seconds of frames drawn one after the other: if a quarter
+  // of them came late (half again the display's interval, the shortest seen), the next step down. Idle
+  // screens draw nothing and count for nothing.
+  Module.skarvelFrame = function (drew) {
+    var now = performance.now();
+    if (drew && lastDrew && now - lastFrame < 100) frameTimes.push(now - lastFrame);
+    lastFrame = now;
+    lastDrew = drew;
+    if (frameTimes.length < 120) return;
+    var best = Math.min.apply(null, frameTimes);
+    var late = frameTimes.filter(function (t) { return t > best * 1.5; }).length;
+    frameTimes = [];
+    if (late > 30 && !capHeld && ratioCap > 1 && Module.skarvelPixelRatio() > 1) {
+      var next = Math.max(1, Math.min(ratioCap, Module.skarvelPixelRatio()) - 0.5);
+      Module.printErr('skarvel: warning: frames come late; drawing at ' + next + ' pixels per point');
+      Module.skarvelPixelCap(next);
+    }
   };
 
   // Browsers start sound only from a user gesture; SDL listens for a few, these cover the rest (touchend,

@@ -24,19 +24,20 @@ target_link_libraries(skarvel_web_libs INTERFACE SDL2::SDL2-static SDL2_image::S
 
 set(SKARVEL_WEB_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
-# Turns the game's executable into the page: index.html, index.js, index.wasm and index.data (the assets).
+# Turns the game's executable into the page's code: index.js, index.wasm and index.data (the assets, less the
+# page's own icons). The page itself (web/index.html, web/loader.js) goes into the publish folder beside them.
 function(skarvel_web_page target assets_dir)
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html")
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".js")
   # A list of JS library names starting with '$' has to come from a file: CMake doubles the '$' on the link line.
   set(funcs "${CMAKE_BINARY_DIR}/web_js_funcs.json")
   file(WRITE "${funcs}" "[\"$autoResumeAudioContext\",\"$dynCall\"]")
   target_link_options(${target} PRIVATE
-    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sMAX_WEBGL_VERSION=2 -sMINIFY_HTML=0
+    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sMAX_WEBGL_VERSION=2
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${funcs}
     "-sEXPORTED_RUNTIME_METHODS=[ccall,FS]" -lidbfs.js
-    --shell-file "${SKARVEL_WEB_DIR}/shell.html" --pre-js "${SKARVEL_WEB_DIR}/pre.js"
-    --preload-file "${assets_dir}@/assets")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${SKARVEL_WEB_DIR}/shell.html;${SKARVEL_WEB_DIR}/pre.js")
+    --pre-js "${SKARVEL_WEB_DIR}/pre.js" --js-library "${SKARVEL_WEB_DIR}/library.js"
+    --preload-file "${assets_dir}@/assets" "--exclude-file=${assets_dir}/web_icon_*")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${SKARVEL_WEB_DIR}/pre.js;${SKARVEL_WEB_DIR}/library.js")
   # The leaderboard's setting file beside the page, so a page on any static server finds it (empty: none).
   add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
     "${SKARVEL_WEB_DIR}/leaderboard_server.txt" "$<TARGET_FILE_DIR:${target}>/leaderboard_server.txt")

@@ -22,7 +22,8 @@ emcmake cmake -S . -B "$WEB_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_
   >"$WEB_BUILD/configure.log" 2>&1 || { cat "$WEB_BUILD/configure.log" >&2; exit 1; }
 # The assets are packed into index.data when the page links: newer pictures or sounds relink it.
 if [ -f "$WEB_BUILD/index.data" ] && [ -n "$(find "$HOST_BUILD/assets" -newer "$WEB_BUILD/index.data" -print -quit)" ]; then
-  rm -f "$WEB_BUILD/index.html"
+  rm -f "$WEB_BUILD/index.js"
 fi
 ninja -C "$WEB_BUILD" --quiet skarvel
-echo "The page is in $WEB_BUILD/ (index.html); serve it with: python3 -m http.server -d $WEB_BUILD 8000"
+version=$("$WEB_SCRIPTS/publish.sh" "$WEB_BUILD" "$HOST_BUILD/assets")
+echo "The page (version $version) is in $WEB_BUILD/site/; play it with: node scripts/web/serve.mjs $WEB_BUILD/site 8000"

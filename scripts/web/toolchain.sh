@@ -3,7 +3,7 @@
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
-pkgs=(emscripten cmake make dpkg-dev python3)
+pkgs=(emscripten cmake make dpkg-dev python3 brotli)
 [ "${1:-}" = "--browser" ] && pkgs+=(chromium)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -120,6 +120,8 @@ void attachControls(FlightScene& s) {
   s.ctx->onBackground = [sp] {
     if (sp->controls.pauseButton->isVisible()) pause(*sp);
   };
+  // A phone's screen stays on while the jet flies: exactly while the pause button shows.
+  s.ctx->keepsScreenOn = [sp] { return sp->controls.pauseButton->isVisible(); };
   App* ap = s.app;
   onTouchDown(*s.controls.menuButton, [sp, ap] {
     stopFrameHandlers(*sp);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/autopilot.h"
 #include "app/desktop_controls.h"
 #include "engine/assets/assets.h"
 #include "engine/core/random.h"
@@ -33,6 +34,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skarvel_platform() {
   return text.c_str();
 }
 
+// For the browser benchmark: the score picture's resolution limit (0: the screen's own, as it once was).
+extern "C" EMSCRIPTEN_KEEPALIVE void skarvel_capture_limit(double pixelsPerUnit) {
+  if (theEngine) theEngine->captureScaleLimit = pixelsPerUnit;
+}
+
+// For the browser benchmark: a player that flies through the on-screen controls, as --autopilot does.
+extern "C" EMSCRIPTEN_KEEPALIVE void skarvel_autopilot() {
+  static std::unique_ptr<skarvel::Autopilot> pilot;
+  if (!theEngine || pilot) return;
+  pilot = std::make_unique<skarvel::Autopilot>(*theEngine);
+  theEngine->beforeFrame = [] { pilot->tick(); };
+}
+
 int main() {
   eng::EngineOptions opts;
   opts.assetsDir = eng::kBrowserAssetsDir;
@@ -50,6 +64,8 @@ int main() {
   eng::Engine engine(opts, std::move(backend));
   // Keys stand for fingers as on the desktop; the legends show where the browser has no touch screen.
   engine.keyboard = eng::browserHasKeyboard();
+  // The score picture at the content's own size: drawing it larger in software stalls a phone's frame.
+  engine.captureScaleLimit = 1;
   skarvel::bindDesktopControls(engine.bindings);
   // The leaderboard server pre.js found before main: this page's origin when it serves the page, or the
   // address in leaderboard_server.txt beside the page; none, the leaderboard stays in the browser.

@@ -172,16 +172,20 @@ std::array<int, 3> pixelAt(const CheckedPng& p, int x, int y) {
   return {int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF)};
 }
 
+// Up to twice the content's size: a phone at three or four times gets a picture of two, in its shape.
 TEST_F(PictureFiles, ARegionIsCapturedAtTheOutputsPixelResolution) {
   struct Case {
-    Vec2 px;
+    Vec2 output, px;
     int w, h;
-  } cases[] = {{{1, 1}, 790, 320}, {{2, 2}, 1580, 640}, {{1.5, 1.25}, 1185, 400}};
+  } cases[] = {{{1, 1}, {1, 1}, 790, 320},
+               {{2, 2}, {2, 2}, 1580, 640},
+               {{1.5, 1.25}, {1.5, 1.25}, 1185, 400},
+               {{3.165, 2.4375}, {2, 2.4375 * 2 / 3.165}, 1580, 493}};
   for (auto c : cases) {
     SCOPED_TRACE(c.w);
     EngineOptions o;
     o.dataDir = dir_;
-    Engine e(o, std::make_unique<DenseHeadless>(c.px));
+    Engine e(o, std::make_unique<DenseHeadless>(c.output));
     auto r = newRect(400, 240, 800, 480);
     r->setFill(0, 0, 255);
     e.stage->insert(r);

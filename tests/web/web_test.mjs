@@ -1,13 +1,13 @@
 // Plays the browser build in headless Chromium with real pointer and touch events.
 // node web_test.mjs --site build-web --reference menu.png --shots DIR
 import { createServer } from 'node:http';
-import { readFile, mkdir, writeFile, mkdtemp, rm } from 'node:fs/promises';
+import { readFile, mkdir, writeFile, mkdtemp, rm, readdir, stat } from 'node:fs/promises';
 import { spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
-import { join, extname, resolve, delimiter } from 'node:path';
+import { join, resolve, delimiter } from 'node:path';
 import { tmpdir } from 'node:os';
-import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
+import { serveSite } from '../../scripts/web/serve.mjs';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) => {
   if (a.startsWith('--')) acc.push([a.slice(2), all[i + 1]]);
@@ -26,18 +26,15 @@ function check(name, ok, detail = '') {
   return ok;
 }
 
-// The page over loopback only, with the types the browser insists on for wasm.
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream', '.png': 'image/png' };
-const server = createServer(async (req, res) => {
-  const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  const file = join(site, path === '/' ? 'index.html' : path);
-  if (!file.startsWith(site) || !existsSync(file)) { res.writeHead(404).end(); return; }
-  res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream', 'Cache-Control': 'no-store' });
-  res.end(await readFile(file));
-});
-await new Promise(r => server.listen(0, '127.0.0.1', r));
-const url = `http://127.0.0.1:${server.address().port}/`;
+// The publish folder over loopback only, served as a static host should (the player's server script).
+const served = [];  // [method, path, status, encoding] of every answer
+// A stand-in for the leaderboard's API beside the page, as the game server would have it.
+const api = (req, res) => res.writeHead(200, { 'Content-Type': 'application/json', 'Cache-Control': 'no-store' })
+  .end(JSON.stringify({ asked: served.length }));
+const serve = port => serveSite(site, { port, log: (...a) => served.push(a), api });
+let server = await serve(0);
+const port = server.address().port;
+const url = `http://127.0.0.1:${port}/`;
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -62,9 +59,10 @@ browser.on('targetcreated', t => { if (t.type() === 'page') opened.push(t); });
 
 const sleep = ms => new Promise(r => setTimeout(r, ms));
 
-async function openGame(context, { width, height, userAgent, label, before, scale = 1, at = url,
+async function openGame(context, { width, height, userAgent, label, before, scale = 1, at = url, setup,
                                    ready = s => s.scene === 'menu' && s.frame >= 60 }) {
   const page = await context.newPage();
+  const client = await page.createCDPSession();
   const lines = [];
   if (userAgent) await page.setUserAgent(userAgent);
   if (before) await page.evaluateOnNewDocument(before);
@@ -75,15 +73,17 @@ async function openGame(context, { width, height, userAgent, label, before, scal
     if (m.type() === 'error') problems.push(`${label}: console error: ${m.text()}`);
     if (process.env.WEB_TEST_VERBOSE) console.log(`  [${label}] ${m.text()}`);
   });
+  const g = { page, client, label, lines };
+  if (setup) await setup(g);
   await page.goto(at, { waitUntil: 'load' });
-  await waitFor(page, ready, 'the menu', 30000);
-  const client = await page.createCDPSession();
-  return { page, client, label, lines };
+  if (ready) await waitFor(page, ready, 'the menu', 30000);
+  return g;
 }
 
+// Nothing while the page loads (a take-over reloads it).
 async function state(page) {
   return page.evaluate(() => (typeof Module !== 'undefined' && Module.calledRun)
-    ? JSON.parse(Module.ccall('skarvel_state', 'string')) : {});
+    ? JSON.parse(Module.ccall('skarvel_state', 'string')) : {}).catch(() => ({}));
 }
 async function waitFor(page, pred, what, timeout = 10000) {
   const end = Date.now() + timeout;
@@ -166,14 +166,15 @@ async function shot(g, name) {
   return file;
 }
 
-// What a phone downloads, compressed as a web server would send it.
-async function downloadSize() {
+// What a phone downloads as the server sends it: the precompressed file where there is one.
+async function downloadSize(ext) {
   let total = 0;
   const parts = [];
-  for (const f of ['index.html', 'index.js', 'index.wasm', 'index.data']) {
-    const n = gzipSync(await readFile(join(site, f)), { level: 9 }).length;
+  for (const f of await readdir(site)) {
+    if (f.endsWith('.gz') || f.endsWith('.br') || f === 'sw.js') continue;
+    const n = (await stat(existsSync(join(site, f + ext)) ? join(site, f + ext) : join(site, f))).size;
     total += n;
-    parts.push(`${f} ${(n / 1e6).toFixed(2)}`);
+    if (n > 50e3) parts.push(`${f} ${(n / 1e6).toFixed(2)}`);
   }
   return { total, parts };
 }
@@ -237,7 +238,7 @@ step('a reward pays coins and opens its page in a new tab', async () => {
   await sleep(500);
   const tabs = opened.slice(before);
   check('the publisher page opens in a new tab', tabs.length === 1, tabs.map(t => t.url()).join(' '));
-  for (const t of tabs) (await t.page())?.close();
+  for (const t of tabs) await (await t.page())?.close().catch(() => {});
   await g.page.bringToFront();
 });
 
@@ -323,6 +324,126 @@ step('without IndexedDB the game runs and keeps its saves for the visit', async 
   check('a change is kept for the visit', s.settings.musicOn === false);
   await d.page.close();
   await context.close();
+});
+
+// Two tabs of one profile: one plays, the other offers to take over; every saved change of either is kept
+// through take-overs and reloads.
+step('two tabs: one game, nothing lost', async () => {
+  const context = await browser.createBrowserContext();
+  const a = await openGame(context, { width: 800, height: 480, label: 'tab-a' });
+  const b = await openGame(context, { width: 800, height: 480, label: 'tab-b', ready: null });
+  const noticeUp = t => t.page.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 15000 });
+  await noticeUp(b);
+  check('the second tab shows the notice and no game', await b.page.evaluate(() => typeof Module === 'undefined'));
+  const synced = t => t.page.waitForFunction(() => Module.skarvelDocumentsSynced(), { timeout: 10000 });
+  const takeOver = async t => {
+    await t.page.bringToFront();
+    await t.page.tap('#takeover');
+    await waitFor(t.page, s => s.scene === 'menu' && s.frame >= 30, `${t.label} to take over`, 30000);
+  };
+  // Coins earned in A (in front: a hidden tab's game stands still).
+  await a.page.bringToFront();
+  let s = await state(a.page);
+  await tap(a, byImage(s, 'get_coins.png'));
+  s = await waitFor(a.page, s => s.scene === 'buy_gold', 'the get-coins screen');
+  await sleep(300);
+  await tap(a, byImage(s, 'gold_facebook.png'));
+  s = await waitFor(a.page, s => s.alert?.title === 'Like Us', 'the reward alert');
+  await tap(a, byText(s, 'Like Us Now'));
+  s = await waitFor(a.page, s => s.settings.FacebookLike === true, 'the reward');
+  const coins = s.settings.Coin;
+  for (const t of opened.splice(0)) if (!t.url().startsWith(url)) await (await t.page())?.close().catch(() => {});
+  // B takes over at once: A stops, writes what it saved, and B starts from it.
+  await takeOver(b);
+  await noticeUp(a);
+  s = await state(b.page);
+  check('the tab that takes over starts from what the other saved', s.settings.Coin === coins && s.settings.FacebookLike === true,
+        `${s.settings.Coin} coins, ${coins} earned`);
+  check('the tab that lost the game shows the notice', await a.page.evaluate(() => !document.getElementById('notice').hidden));
+  // A toggle in B, then A takes the game back by a fresh start.
+  await tap(b, byImage(s, 'music_on.png'));
+  await waitFor(b.page, s => s.settings.musicOn === false, 'music off in B');
+  await takeOver(a);
+  await noticeUp(b);
+  s = await state(a.page);
+  check('the coins and the toggle are both kept after the take-back', s.settings.Coin === coins && s.settings.musicOn === false,
+        `${s.settings.Coin} coins, musicOn ${s.settings.musicOn}`);
+  // A change right before a reload is kept too.
+  await tap(a, byImage(s, 'sound_on.png'));
+  await waitFor(a.page, s => s.settings.soundOn === false, 'sound off in A');
+  await synced(a);
+  await a.page.reload({ waitUntil: 'load' });
+  s = await waitFor(a.page, s => s.scene === 'menu' && s.frame >= 30, 'A after its reload', 30000);
+  check('a reload of the playing tab keeps its change', s.settings.soundOn === false && s.settings.musicOn === false &&
+        s.settings.Coin === coins);
+  // Closing the playing tab lets the other take over without a word from it.
+  await a.page.close();
+  await takeOver(b);
+  s = await state(b.page);
+  check('after the playing tab closed, the other takes over with everything', s.settings.soundOn === false &&
+        s.settings.musicOn === false && s.settings.Coin === coins && s.settings.FacebookLike === true);
+  await shot(b, 'two-tabs-b.png');
+  await b.page.close();
+  await context.close();
+});
+
+step('installable, and it starts offline', async () => {
+  const manifest = await g.client.send('Page.getAppManifest');
+  check('the manifest reads without errors', manifest.errors.length === 0 && manifest.url.endsWith('manifest.webmanifest'),
+        JSON.stringify(manifest.errors));
+  const installable = await g.client.send('Page.getInstallabilityErrors');
+  check('Chromium finds the game installable', installable.installabilityErrors.length === 0,
+        JSON.stringify(installable.installabilityErrors));
+  // The service worker has every file of this version in its cache.
+  const worker = await readFile(join(site, 'sw.js'), 'utf8');
+  const version = worker.match(/const VERSION = '(\w+)'/)[1], files = JSON.parse(worker.match(/const FILES = (.*);/)[1]);
+  const cached = await g.page.evaluate(async n => {
+    await navigator.serviceWorker.ready;
+    for (let i = 0; i < 100; i++) {
+      const names = (await caches.keys()).filter(n => n.startsWith('skarvel-'));
+      const keys = names.length === 1 ? await (await caches.open(names[0])).keys() : [];
+      if (keys.length >= n) return { names, files: keys.map(k => new URL(k.url).pathname.slice(1)).sort() };
+      await new Promise(r => setTimeout(r, 200));
+    }
+    return { names: await caches.keys(), files: [] };
+  }, files.length);
+  check('the cache is named by the build\'s version and holds its files', cached.names[0] === `skarvel-${version}` &&
+        ['index.html', 'index.js', 'index.wasm', 'index.data', 'loader.js'].every(f => cached.files.includes(f)) &&
+        cached.files.length === files.length && !cached.files.includes('sw.js'), JSON.stringify(cached));
+  // The server goes away: the page reloads from the cache alone.
+  server.closeAllConnections();
+  await new Promise(r => server.close(r));
+  const asked = served.length;
+  try {
+    await g.page.reload({ waitUntil: 'load' });
+    const s = await waitFor(g.page, s => s.scene === 'menu' && s.frame >= 60, 'the menu offline', 30000);
+    check('with no network the game reloads and reaches the menu', s.scene === 'menu' && served.length === asked);
+  } finally {
+    server = await serve(port);
+  }
+  // The leaderboard's API is never the cache's: every call reaches the server.
+  const before = served.filter(([, p]) => p.startsWith('/v1/')).length;
+  const answers = await g.page.evaluate(async () => {
+    const out = [];
+    for (let i = 0; i < 2; i++) out.push(await fetch('v1/boards/yourid').then(r => r.json(), e => String(e)));
+    return out;
+  });
+  const calls = served.filter(([, p]) => p.startsWith('/v1/')).length - before;
+  check('the API goes to the server every time, never the cache', calls === 2 && answers[0].asked !== answers[1].asked,
+        JSON.stringify(answers));
+});
+
+step('the publish folder holds what a host serves, precompressed', async () => {
+  const names = (await readdir(site)).sort();
+  const allowed = /^(index\.(html|js|wasm|data)|loader\.js|sw\.js|manifest\.webmanifest|icon-(192|512|maskable-512)\.png|bg_home\.png|Antonio-Bold\.woff2|leaderboard_server\.txt)(\.gz|\.br)?$/;
+  check('no build-system file in the publish folder', names.every(n => allowed.test(n)),
+        names.filter(n => !allowed.test(n)).join(' '));
+  const plain = names.filter(n => !/\.(gz|br)$/.test(n));
+  const packed = plain.filter(n => !/\.(png|woff2)$/.test(n));
+  check('each compressible file has its .gz and .br', packed.every(n => names.includes(n + '.gz') && names.includes(n + '.br')),
+        packed.filter(n => !names.includes(n + '.br')).join(' '));
+  const wasm = served.find(([, path]) => path === '/index.wasm');
+  check('the code comes compressed, with its Content-Encoding', !!wasm && ['br', 'gzip'].includes(wasm[3]), JSON.stringify(wasm));
 });
 
 step('the road from menu to world_1 by taps', async () => {
@@ -442,27 +563,79 @@ step('a hidden page and an upright phone pause the flight until GO', async () =>
   await context.close();
 });
 
-step('phone and tablet screenshots', async () => {
-  for (const [label, width, height, scale, userAgent] of [
-    ['phone', 844, 390, 2, 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36'],
-    ['tablet', 1024, 768, 1, 'Mozilla/5.0 (iPad; CPU OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1'],
+const android = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36';
+const ipad = 'Mozilla/5.0 (iPad; CPU OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1';
+const visible = (page, id) => page.evaluate(id => getComputedStyle(document.getElementById(id)).display !== 'none', id);
+
+// At each phone size: the loading screen on a slow link, the other-tab notice, the canvas's pixels (at most
+// twice the CSS pixels), a flight inside the safe area with the screen kept on, and on the iPad the score
+// picture at game over.
+step('phones and tablet: loading, the notice, a flight inside the safe area', async () => {
+  for (const [label, width, height, scale, userAgent, insets] of [
+    ['phone', 844, 390, 3, android, { left: 47, right: 47, top: 0, bottom: 21 }],
+    ['small-phone', 740, 360, 4, android, { left: 32, right: 0, top: 0, bottom: 16 }],
+    ['tablet', 1024, 768, 2, ipad, { left: 0, right: 0, top: 24, bottom: 20 }],
   ]) {
+    const size = `${label}-${width}x${height}`;
     const context = await browser.createBrowserContext();
-    const d = await openGame(context, { width, height, userAgent, label, scale });
-    await sleep(500);
-    const px = await d.page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
-    check(`${label}: the canvas has the screen's pixels`, px[0] === width * scale && px[1] === height * scale, px.join(' x '));
-    await shot(d, `menu-${label}-${width}x${height}.png`);
-    let s = await state(d.page);
+    const d = await openGame(context, { width, height, userAgent, label, scale, ready: null, setup: async d => {
+      // 1.6 Mbit/s, as on a weak mobile link.
+      await d.client.send('Network.emulateNetworkConditions',
+                          { offline: false, latency: 150, downloadThroughput: 200e3, uploadThroughput: 100e3 });
+      await d.client.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    } });
+    await d.page.waitForFunction(() => parseFloat(document.getElementById('fill').style.width) >= 5, { timeout: 30000 });
+    const loading = await d.page.evaluate(() => document.getElementById('status').textContent);
+    await shot(d, `loading-${size}.png`);
+    check(`${label}: the loading screen counts one bar up`, /^Loading \d+%$/.test(loading), loading);
+    await d.client.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await waitFor(d.page, s => s.scene === 'menu' && s.frame >= 60, 'the menu', 30000);
+    check(`${label}: the loading screen goes when the game runs`, !await visible(d.page, 'loading'));
+
+    const other = await openGame(context, { width, height, userAgent, label: `${label}-2`, scale, ready: null });
+    await other.page.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 10000 });
+    const notice = await other.page.evaluate(() => document.querySelector('#notice p').textContent);
+    check(`${label}: a second tab says the game is open in another`, notice === 'Skarvel is open in another tab' &&
+          await other.page.evaluate(() => typeof Module === 'undefined'), notice);
+    await shot(other, `notice-${size}.png`);
+    await other.page.close();
+
+    const box = await d.page.evaluate(() => {
+      const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+      return { x: r.left, y: r.top, w: r.width, h: r.height, pw: c.width, ph: c.height };
+    });
+    const cw = width - insets.left - insets.right, ch = height - insets.top - insets.bottom;
+    check(`${label}: the canvas keeps inside the safe area`, box.x === insets.left && box.y === insets.top &&
+          box.w === cw && box.h === ch, JSON.stringify(box));
+    const k = Math.min(scale, 2);
+    check(`${label}: the canvas draws at most twice the CSS pixels`, box.pw === Math.round(cw * k) && box.ph === Math.round(ch * k),
+          `${box.pw} x ${box.ph} for ${cw} x ${ch} at ${scale}x`);
     const platform = await d.page.evaluate(() => Module.ccall('skarvel_platform', 'string'));
     check(`${label}: platform name`, platform === (label === 'tablet' ? 'iPhone OS|iPad' : 'Android|Android'), platform);
+    await shot(d, `menu-${size}.png`);
     // Straight into world_1 the way the road goes, then GO with the fly button held.
     await roadToWorld1(d);
     const go = await toPage(d, 740, 420);
     await fingers(d, 'touchStart', [[1, go]]);
     await sleep(900);
-    await shot(d, `flight-${label}-${width}x${height}.png`);
+    await shot(d, `flight-${size}.png`);
+    const awake = await d.page.evaluate(() => Module.skarvelAwake());
+    check(`${label}: the screen is kept on during the flight`, awake.wanted && (awake.held || awake.refused),
+          JSON.stringify(awake));
     await fingers(d, 'touchEnd');
+    if (label === 'tablet') {
+      // No thrust: the jet falls, crashes, and the game over writes the score picture.
+      const s = await waitFor(d.page, s => s.platform.captures.includes('score.png'), 'the game over', 20000);
+      // The browser encodes it off the game's thread: the file comes a moment later, whole.
+      await d.page.waitForFunction(() => Module.FS.analyzePath('/documents/score.png').exists, { timeout: 10000 });
+      const png = await d.page.evaluate(() => Array.from(Module.FS.readFile('/documents/score.png').slice(16, 24)));
+      const be = i => ((png[i] << 24) | (png[i + 1] << 16) | (png[i + 2] << 8) | png[i + 3]) >>> 0;
+      check('tablet: the score picture is at most the content size', be(0) <= 800 && be(4) <= 480 && be(0) > 0,
+            `${be(0)} x ${be(4)}`);
+      const after = await d.page.evaluate(() => Module.skarvelAwake());
+      check('tablet: the screen may sleep again after the game over', !after.wanted, JSON.stringify(after));
+      void s;
+    }
     await d.page.close();
     await context.close();
   }
@@ -570,8 +743,10 @@ step('portrait asks to turn the device', async () => {
 
 const started = Date.now();
 {
-  const { total, parts } = await downloadSize();
+  const { total, parts } = await downloadSize('.gz');
   check('the download is at most 6 MB gzipped', total <= 6e6, `${(total / 1e6).toFixed(2)} MB: ${parts.join(', ')}`);
+  const br = await downloadSize('.br');
+  console.log(`     with brotli: ${(br.total / 1e6).toFixed(2)} MB: ${br.parts.join(', ')}`);
 }
 // WEB_TEST_ONLY=pattern runs the first step (it opens the game the others share) and those it matches.
 const only = process.env.WEB_TEST_ONLY ? new RegExp(process.env.WEB_TEST_ONLY) : null;

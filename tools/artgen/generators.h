@@ -22,7 +22,6 @@ void MakeDesigner(Registry& reg);
 void MakeSounds(Registry& reg);
 void MakeMusic(Registry& reg);
 void MakeIcon(Registry& reg);
-void MakeIcon(Registry& reg);
 void WriteContactSheet(const Registry& reg, const std::filesystem::path& path);
 
 // Sprite frames, drawn with their frame's top-left corner at the origin.

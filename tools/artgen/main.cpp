@@ -44,7 +44,6 @@ int main(int argc, char** argv) {
       artgen::MakeSounds(reg);
       artgen::MakeMusic(reg);
       artgen::MakeIcon(reg);
-      artgen::MakeIcon(reg);
       if (!sheet.empty()) artgen::WriteContactSheet(reg, sheet);
     }
     artgen::ReleaseFont();

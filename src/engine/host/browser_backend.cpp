@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "engine/core/log.h"
+#include "engine/display/fingerprint.h"
 #include "engine/host/content_fit.h"
 #include "engine/input/bindings.h"
 #include "engine/render/renderer.h"
@@ -40,6 +42,20 @@ EM_JS(int, skarvel_take_cancelled_touch, (double id), {
 
 EM_JS(void, skarvel_hold_sound, (int on), {
   if (Module.skarvelHoldSound) Module.skarvelHoldSound(!!on);
+});
+
+EM_JS(void, skarvel_keep_awake, (int on), {
+  if (Module.skarvelKeepAwake) Module.skarvelKeepAwake(!!on);
+});
+
+EM_JS(void, skarvel_frame_shown, (int drew), {
+  if (Module.skarvelFrame) Module.skarvelFrame(!!drew);
+});
+
+// The browser encodes the PNG off the game's thread; the file is written whole, through a temporary name,
+// when it is ready. Until then the previous picture, if any, stays.
+EM_JS(int, skarvel_write_png_later, (const unsigned char* rgba, int w, int h, const char* path), {
+  return Module.skarvelWritePng ? Module.skarvelWritePng(HEAPU8.slice(rgba, rgba + w * h * 4), w, h, UTF8ToString(path)) : 0;
 });
 
 EM_JS(int, skarvel_open_tab, (const char* url), {
@@ -108,6 +124,15 @@ class BrowserBackend : public Backend {
   }
 
   void holdSound(bool on) override { skarvel_hold_sound(on ? 1 : 0); }
+  bool writePictureLater(SDL_Surface* s, const std::filesystem::path& file) override {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);  // R, G, B, A in memory
+    if (!rgba) return false;
+    bool taken =
+        rgba->pitch == rgba->w * 4 && skarvel_write_png_later(static_cast<const unsigned char*>(rgba->pixels),
+                                                              rgba->w, rgba->h, file.c_str()) != 0;
+    SDL_FreeSurface(rgba);
+    return taken;
+  }
 
   Vec2 outputPixelsPerUnit() const override { return pixelsPerUnit(sdl_, letterbox_); }
   bool toContent(double wx, double wy, double& x, double& y) const {
@@ -124,6 +149,8 @@ class BrowserBackend : public Backend {
           if (!ev.key.repeat) e.key(inputName(SDL_GetKeyName(ev.key.keysym.sym)), ev.type == SDL_KEYDOWN);
           break;
         case SDL_WINDOWEVENT:
+          // Resized or shown again: the canvas may have been cleared, so draw afresh.
+          drawn_.reset();
           // Keys let go while the page had no focus never arrive.
           if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             for (auto& name : e.bindings.heldInputs()) e.key(name, false);
@@ -177,7 +204,17 @@ class BrowserBackend : public Backend {
   }
 
   void present(Engine& e) override {
-    // Drawn straight at the canvas's pixel size (CSS size times the pixel ratio), so text stays sharp.
+    // The screen stays on while the showing scene asks for it (a flight under way).
+    auto* scene = e.scenes.current();
+    bool awake = scene && scene->keepsScreenOn && scene->keepsScreenOn();
+    if (awake != awake_) skarvel_keep_awake((awake_ = awake) ? 1 : 0);
+    // Nothing moved since the last picture: the canvas keeps it, and an idle screen costs next to nothing.
+    uint64_t now = fingerprint(*e.stage);
+    bool draw = drawn_ != now;
+    skarvel_frame_shown(draw ? 1 : 0);
+    if (!draw) return;
+    drawn_ = now;
+    // Drawn straight at the canvas's pixel size (CSS size times the capped pixel ratio), so text stays sharp.
     drawAtPixelSize(sdl_, *renderer_, *e.stage, letterbox_);
     SDL_RenderPresent(sdl_);
   }
@@ -189,6 +226,8 @@ class BrowserBackend : public Backend {
   std::unique_ptr<Renderer> renderer_;
   FingerIds fingers_;
   bool mouseDown_ = false;
+  std::optional<uint64_t> drawn_;
+  bool awake_ = false;
 };
 
 struct BrowserLoop {

@@ -285,8 +285,17 @@ bool Engine::savePng(const std::filesystem::path& file, int x, int y, int w, int
     r.draw(only ? *only : *stage, Affine{px.x, 0, 0, px.y, -x * px.x, -y * px.y});
     SDL_RenderFlush(sdl.get());
   }
+  if (backend_->writePictureLater(out.get(), file)) return true;
   if (auto failure = writePngReplacing(out.get(), file)) return fail(*failure);
   return true;
+}
+
+Vec2 Engine::capturePixels() const {
+  Vec2 px = backend_->outputPixelsPerUnit();
+  double most = std::max(px.x, px.y);
+  if (captureScaleLimit > 0 && most > captureScaleLimit)
+    px = {px.x * captureScaleLimit / most, px.y * captureScaleLimit / most};
+  return px;
 }
 
 bool Engine::captureObject(const DisplayObject& obj, const std::string& name) {
@@ -295,7 +304,7 @@ bool Engine::captureObject(const DisplayObject& obj, const std::string& name) {
   log.captures.push_back(name);
   std::string why;
   if (savePng(docs_ / name, int(std::floor(c.x - w / 2)), int(std::floor(c.y - h / 2)), int(std::ceil(w)),
-              int(std::ceil(h)), &obj, backend_->outputPixelsPerUnit(), &why))
+              int(std::ceil(h)), &obj, capturePixels(), &why))
     return true;
   consoleLine("Could not save " + name + ": " + why);
   return false;
@@ -303,7 +312,7 @@ bool Engine::captureObject(const DisplayObject& obj, const std::string& name) {
 
 bool Engine::captureRegion(int x, int y, int w, int h, const std::string& name, std::string* why) {
   log.captures.push_back(name);
-  return savePng(docs_ / name, x, y, w, h, nullptr, backend_->outputPixelsPerUnit(), why);
+  return savePng(docs_ / name, x, y, w, h, nullptr, capturePixels(), why);
 }
 
 bool Engine::screenshot(const std::filesystem::path& file) {

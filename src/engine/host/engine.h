@@ -14,6 +14,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/time/clock.h"
 
+struct SDL_Surface;
+
 namespace eng {
 
 class Renderer;
@@ -43,6 +45,9 @@ class Backend {
   virtual bool openUrl(const std::string&) { return false; }
   // Every sound falls silent and later goes on from where it was.
   virtual void holdSound(bool) {}
+  // A back end that encodes pictures off the game's thread (the browser) takes the pixels here and writes
+  // the file whole a moment later; false leaves the writing to the engine, at once.
+  virtual bool writePictureLater(SDL_Surface*, const std::filesystem::path&) { return false; }
 };
 struct EngineOptions {
   std::filesystem::path assetsDir = "assets";
@@ -115,6 +120,9 @@ class Engine {
   Bindings bindings;
   // The player has a keyboard (a desktop window): the game may show its key legends.
   bool keyboard = false;
+  // Pictures of the screen are taken at the output's resolution up to this many pixels per content unit: a
+  // phone's full resolution (three or four times) would stall the game for a picture nobody needs so sharp.
+  double captureScaleLimit = 2;
   // A replay is playing: the window passes on none of the player's own input.
   bool replaying = false;
   // Sees every input as a script line (alert and composer answers included); null when not recording.
@@ -152,6 +160,7 @@ class Engine {
 
  private:
   Renderer& offscreen();
+  Vec2 capturePixels() const;
   bool savePng(const std::filesystem::path& file, int x, int y, int w, int h, const DisplayObject* only,
                Vec2 px = {1, 1}, std::string* why = nullptr);
   EngineOptions opts_;

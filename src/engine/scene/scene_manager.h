@@ -35,6 +35,8 @@ class SceneContext {
   // The app went to the background (a hidden page, a phone held upright): what must not run on unseen
   // stops here, as a flight pauses. Sound is held by the engine whatever the scene does.
   std::function<void()> onBackground;
+  // The screen must stay on (a flight under way): asked before each picture.
+  std::function<bool()> keepsScreenOn;
   // Started on first use: a scene without bodies has no world.
   PhysicsWorld& physics();
   PhysicsWorld* physicsIfAny() { return physics_.get(); }
