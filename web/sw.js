@@ -31,7 +31,9 @@ self.addEventListener('activate', event => {
 const scope = new URL(self.registration.scope);
 self.addEventListener('fetch', event => {
   const req = event.request;
-  if (req.method !== 'GET') return;
+  // HEAD too: the page asks its own address whether the leaderboard server serves it, and the answer kept
+  // with the page says so offline as well.
+  if (req.method !== 'GET' && req.method !== 'HEAD') return;
   const url = new URL(req.url);
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
   let path = url.pathname.slice(scope.pathname.length);
@@ -40,6 +42,7 @@ self.addEventListener('fetch', event => {
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     const hit = await cache.match(path);
-    return hit || fetch(req);
+    if (!hit) return fetch(req);
+    return req.method === 'HEAD' ? new Response(null, { status: hit.status, headers: hit.headers }) : hit;
   })());
 });
