@@ -8,6 +8,7 @@
 
 #include "engine/display/display_object.h"
 #include "engine/host/engine.h"
+#include "engine/input/bindings.h"
 
 namespace skarvel {
 
@@ -73,11 +74,8 @@ int wanted(const Thing& t) {
 
 }  // namespace
 
-std::optional<Autopilot::Seen> Autopilot::find(const std::string& image) const {
-  std::vector<Thing> all;
-  collect(*engine_.stage, all);
-  for (auto it = all.rbegin(); it != all.rend(); ++it)
-    if (fileOf(*it->obj) == image) return Seen{it->c, it->halfW * 2, it->halfH * 2};
+std::optional<Autopilot::Seen> Autopilot::find(const std::string& control) const {
+  if (auto* o = eng::findControl(*engine_.stage, control)) return Seen{o->screenCentre()};
   return std::nullopt;
 }
 
@@ -123,21 +121,21 @@ bool Autopilot::travel() {
   const int want = tourWorld();
   // Leaving a world mid-flight: pause, then the menu button, which leads to the speed screen.
   if (leaving_) {
-    if (auto menu = find("menu_btn.png")) return tap(*menu), true;
-    if (auto pause = find("pause.png")) return tap(*pause), true;
+    if (auto menu = find("control.menu")) return tap(*menu), true;
+    if (auto pause = find("control.pause")) return tap(*pause), true;
   }
-  if (auto over = find("menu_level_btn.png")) {
+  if (auto over = find("control.over.menu")) {
     if (worldFrames_ < framesPerWorld_) return false;  // fly this world again
     leaving_ = true;
     return tap(*over), true;
   }
-  auto next = find("next_btn.png");    // shown once something is chosen
-  auto play = find("color_play.png");  // the designer
-  auto about = find("more_btn.png");   // the jet screen
-  auto shop = find("upgrade_btn.png");
-  auto back = find("terrain_btn.png");  // the speed screen
-  auto worlds = find("terrain_1.png");
-  auto save = find("color_save.png");
+  auto next = find("control.next");           // shown once something is chosen
+  auto play = find("control.designer.play");  // the designer
+  auto about = find("control.about");         // the jet screen
+  auto shop = find("control.upgrade");
+  auto back = find("control.toWorlds");  // the speed screen
+  auto worlds = find("control.world.1");
+  auto save = find("control.designer.save");
   if (!next && !play && !about && !shop && !back && !worlds && !save) return false;
   // On the road: the leg is over once the player has left its world.
   if (leaving_) {
@@ -165,18 +163,19 @@ bool Autopilot::travel() {
     // Now the slowest speed, now the next, whichever this world shows.
     if (speedPicked_ != legs_) {
       speedPicked_ = legs_;
-      for (const char* open : {legs_ % 2 ? "speed_2.png" : "speed_1.png",
-                               legs_ % 2 ? "speed_1.png" : "speed_2.png", "speed_3.png", "speed_4.png"})
+      for (const char* open :
+           {legs_ % 2 ? "control.speed.2" : "control.speed.1",
+            legs_ % 2 ? "control.speed.1" : "control.speed.2", "control.speed.3", "control.speed.4"})
         if (auto speed = find(open)) return tap(*speed), true;
       // A world that offers only locked speeds: buy one.
-      if (auto locked = find("speed_3L.png")) return tap(*locked), true;
+      if (auto locked = find("control.speed.3.locked")) return tap(*locked), true;
     }
-    if (auto buy = find("buy_btn.png")) return buying_ = true, tap(*buy), true;
+    if (auto buy = find("control.buy")) return buying_ = true, tap(*buy), true;
     if (next) return tap(*next), true;
     return false;
   }
   if (worlds) {
-    auto tile = find("terrain_" + std::to_string(want) + ".png");
+    auto tile = find("control.world." + std::to_string(want));
     if (!tile) return false;
     // The strip of worlds scrolls: drag the wanted one into the middle.
     if (tile->centre.x > 650 || tile->centre.x < 150) {
@@ -195,7 +194,7 @@ bool Autopilot::travel() {
   }
   // The jet screen: the first jet, chosen afresh each time. The shop: the upgrades as they are.
   if (about && !jetPicked_)
-    if (auto jet = find("plane_1.png")) return jetPicked_ = true, tap(*jet), true;
+    if (auto jet = find("control.jet.1")) return jetPicked_ = true, tap(*jet), true;
   if (next && (about || shop)) return jetPicked_ = false, tap(*next), true;
   return false;
 }
@@ -237,9 +236,9 @@ void Autopilot::tick() {
     return;
   }
   if (travel()) return;
-  if (auto go = find("go.png")) {
+  if (auto go = find("control.go")) {
     if (holding_) {
-      if (auto flyBtn = find("flyBtn.png")) release(*flyBtn, kFlyFinger);
+      if (auto flyBtn = find("control.fly")) release(*flyBtn, kFlyFinger);
       holding_ = false;
     }
     if (frames_ - lastTap_ > 20 && waitedForTakeOff()) {
@@ -250,7 +249,9 @@ void Autopilot::tick() {
     return;
   }
   // After a crash or a finished world, fly the same world again, as a player chasing a best would.
-  if (auto again = find("replay_level_btn.png"); again && frames_ - lastTap_ > 30) {
+  auto again = find("control.over.replay");
+  if (!again) again = find("control.complete.replay");
+  if (again && frames_ - lastTap_ > 30) {
     tap(*again);
     return;
   }
@@ -272,8 +273,8 @@ void Autopilot::fly() {
   const Thing* jet = nullptr;
   for (auto& t : all)
     if (t.obj->myName == "jet") jet = &t;
-  auto flyBtn = find("flyBtn.png");
-  auto gun = find("gun_btn.png");
+  auto flyBtn = find("control.fly");
+  auto gun = find("control.gun");
   if (!jet || !flyBtn || !gun) {
     lastJetY_.reset();
     lastVy_.reset();

@@ -39,9 +39,9 @@ class Autopilot {
  private:
   struct Seen {
     eng::Vec2 centre;
-    double w = 0, h = 0;
   };
-  std::optional<Seen> find(const std::string& image) const;
+  // The topmost shown control with this id, as the keys find it.
+  std::optional<Seen> find(const std::string& control) const;
   void press(const Seen& control, int id);
   void release(const Seen& control, int id);
   void fly();

@@ -11,21 +11,24 @@ namespace {
 constexpr double kBounceMs = 1000;
 }
 
-std::shared_ptr<eng::Image> addButton(eng::Group& parent, const std::string& file, double x, double y,
-                                      std::function<void()> act, double rest, double pressed) {
+std::shared_ptr<eng::Image> addButton(eng::Group& parent, const std::string& control, const std::string& file,
+                                      double x, double y, std::function<void()> act, double rest,
+                                      double pressed) {
   auto b = eng::newImage(file);
+  b->control = control;
   b->setPosition(x, y);
   makePressable(*b, std::move(act), rest, pressed);
   parent.insert(b);
   return b;
 }
 
-void addToggle(App& app, eng::Group& parent, const std::string& key, const std::string& onFile,
-               const std::string& offFile, double left, double top) {
+void addToggle(App& app, eng::Group& parent, const std::string& control, const std::string& key,
+               const std::string& onFile, const std::string& offFile, double left, double top) {
   auto on = eng::newImage(onFile);
   auto off = eng::newImage(offFile);
   // Placed by the corner but scaled about the centre, like every other button.
   for (auto& img : {on, off}) {
+    img->control = control;
     img->setPosition(left + img->width() / 2, top + img->height() / 2);
     img->hide();
     parent.insert(img);
@@ -99,6 +102,7 @@ Chrome buildChrome(App& app, const ChromeOptions& o) {
 
   if (o.leaderboard) {
     auto lb = eng::newImage("leaderboard_btn.png");
+    lb->control = "control.leaderboard";
     lb->setPosition(550, 40);
     // It grows when pressed instead of shrinking.
     makePressable(
@@ -107,8 +111,8 @@ Chrome buildChrome(App& app, const ChromeOptions& o) {
   }
 
   if (!o.backTo.empty()) {
-    auto back =
-        addButton(g, "back_btn.png", 0, 0, [&app, to = o.backTo] { app.engine.scenes.gotoScene(to); });
+    auto back = addButton(g, "control.back", "back_btn.png", 0, 0,
+                          [&app, to = o.backTo] { app.engine.scenes.gotoScene(to); });
     if (o.backPlace == BackPlace::Centre)
       back->setPosition(400, 360 + back->height() / 2);
     else
@@ -116,13 +120,14 @@ Chrome buildChrome(App& app, const ChromeOptions& o) {
   }
 
   if (o.getCoins)
-    addButton(g, "get_coins.png", 400, 390, [&app] { app.engine.scenes.gotoScene("buy_gold"); });
+    addButton(g, "control.getCoins", "get_coins.png", 400, 390,
+              [&app] { app.engine.scenes.gotoScene("buy_gold"); });
 
   c.content = eng::newGroup();
   g.insert(c.content);
 
-  addToggle(app, g, "soundOn", "sound_on.png", "sound_off.png", 725, 6);
-  addToggle(app, g, "musicOn", "music_on.png", "music_off.png", 650, 6);
+  addToggle(app, g, "control.sound", "soundOn", "sound_on.png", "sound_off.png", 725, 6);
+  addToggle(app, g, "control.music", "musicOn", "music_on.png", "music_off.png", 650, 6);
   return c;
 }
 

@@ -37,13 +37,16 @@ struct Chrome {
 
 Chrome buildChrome(App& app, const ChromeOptions& o);
 
-// An image button centred at (x, y), at its rest scale, inserted on top of parent.
-std::shared_ptr<eng::Image> addButton(eng::Group& parent, const std::string& file, double x, double y,
-                                      std::function<void()> act, double rest = 1.0, double pressed = 0.9);
+// An image button with the control id `control`, centred at (x, y), at its rest scale, inserted on top of
+// parent.
+std::shared_ptr<eng::Image> addButton(eng::Group& parent, const std::string& control, const std::string& file,
+                                      double x, double y, std::function<void()> act, double rest = 1.0,
+                                      double pressed = 0.9);
 
-// A switch shown as a pair of images at one top-left corner; one release flips it and saves.
-void addToggle(App& app, eng::Group& parent, const std::string& key, const std::string& onFile,
-               const std::string& offFile, double left, double top);
+// A switch shown as a pair of images at one top-left corner; one release flips it and saves. Both images
+// carry the one control id, as only one of them is shown.
+void addToggle(App& app, eng::Group& parent, const std::string& control, const std::string& key,
+               const std::string& onFile, const std::string& offFile, double left, double top);
 
 // Scale bounces of one screen. Setting a scale stops a bounce still running on that object, so a choice
 // made while a hint plays keeps its look.

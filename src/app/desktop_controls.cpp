@@ -32,49 +32,56 @@ std::shared_ptr<eng::Text> makeKeyLegend(bool keyboard, const char* text, double
 void bindDesktopControls(eng::Bindings& b) {
   // Each input presses the first of its controls that is shown, so one key serves every screen that shows
   // one of them. GO lies over the fly button, so a finger on the fly button at the intro presses GO as well.
-  // The game-over and level-complete panels share the replay picture.
-  const std::vector<std::string> replay = {"replay_level_btn.png"};
-  const std::vector<std::string> leave = {"menu_btn.png",   "menu_level_btn.png",     "next_level_btn.png",
-                                          "back_btn.png",   "plane_btn.png",          "terrain_btn.png",
-                                          "color_hide.png", services::kBoardCloseName};
-  const std::vector<std::string> goOn = {"next_btn.png", "buy_btn.png", "color_play.png"};
+  const std::vector<std::string> replay = {"control.over.replay", "control.complete.replay"};
+  const std::vector<std::string> leave = {
+      "control.menu",   "control.over.menu", "control.complete.next", "control.back",
+      "control.toJets", "control.toWorlds",  "control.palette.close", services::kBoardCloseControl};
+  const std::vector<std::string> goOn = {"control.next", "control.buy", "control.designer.play"};
   auto with = [](std::vector<std::string> a, const std::vector<std::string>& more) {
     a.insert(a.end(), more.begin(), more.end());
     return a;
   };
 
   // Flight, and the panels that end it.
-  b.bind("space", with({"go.png", "flyBtn.png"}, replay));
-  b.bind("up", {"flyBtn.png"});
-  for (const char* k : {"x", "left_ctrl"}) b.bind(k, {"gun_btn.png"});
+  b.bind("space", with({"control.go", "control.fly"}, replay));
+  b.bind("up", {"control.fly"});
+  for (const char* k : {"x", "left_ctrl"}) b.bind(k, {"control.gun"});
   for (const char* k : {"return", "keypad_enter"})
-    b.bind(k, with(with({"gun_btn.png", "go.png"}, replay), goOn));
-  b.bind("p", {"pause.png", "go.png"});
+    b.bind(k, with(with({"control.gun", "control.go"}, replay), goOn));
+  b.bind("p", {"control.pause", "control.go"});
   // Flying, Escape pauses; paused (or before GO), it leaves by the menu button, as on every other screen.
-  b.bind("escape", with({"pause.png"}, leave));
-  b.bind("n", {"color_newJet.png"});
-  b.bind("f", {"facebook_icon.png"});
-  b.bind("t", {"twitter_icon.png"});
-  b.bind("g", {"google_icon.png"});
+  b.bind("escape", with({"control.pause"}, leave));
+  b.bind("n", {"control.over.newJet"});
+  b.bind("f", {"control.over.facebook"});
+  b.bind("t", {"control.over.twitter"});
+  b.bind("g", {"control.over.google"});
 
   // A pad: A flies, goes and goes on; B goes back; X fires and saves; Y is the new jet and the colours.
-  b.bind("pad_a", with(with({"go.png", "flyBtn.png"}, replay), goOn));
+  b.bind("pad_a", with(with({"control.go", "control.fly"}, replay), goOn));
   b.bind("pad_b", leave);
-  for (const char* k : {"pad_x", "pad_righttrigger"}) b.bind(k, {"gun_btn.png", "color_save.png"});
-  b.bind("pad_y", {"color_newJet.png", "change_bg_color.png", "color_arrow.png", "color_hide.png"});
-  b.bind("pad_start", {"pause.png", "go.png"});
+  for (const char* k : {"pad_x", "pad_righttrigger"}) b.bind(k, {"control.gun", "control.designer.save"});
+  b.bind("pad_y", {"control.over.newJet", "control.chooser.open", "control.designer.palette",
+                   "control.palette.close"});
+  b.bind("pad_start", {"control.pause", "control.go"});
 
   // Front-end screens. The chosen tile of a picker is the one at full size.
   auto chosen = [](const eng::DisplayObject& t) { return t.xScale() >= 1; };
-  for (const char* k : {"right", "pad_dpright"}) b.bindStep(k, "pickerTile", 1, chosen);
-  for (const char* k : {"left", "pad_dpleft"}) b.bindStep(k, "pickerTile", -1, chosen);
-  b.bind("m", {"music_on.png", "music_off.png", "mix.png"});
-  b.bind("s", {"sound_on.png", "sound_off.png", "color_save.png"});
+  for (const char* row : {"control.jet", "control.world", "control.speed"}) {
+    for (const char* k : {"right", "pad_dpright"}) b.bindStep(k, row, 1, chosen);
+    for (const char* k : {"left", "pad_dpleft"}) b.bindStep(k, row, -1, chosen);
+  }
+  b.bind("m", {"control.music", "control.chooser.mix", "control.palette.mix"});
+  b.bind("s", {"control.sound", "control.designer.save"});
 
   // The backdrop colour chooser and the designer.
-  b.bind("c", {"change_bg_color.png", "color_arrow.png", "color_hide.png"});
-  for (const char* k : {"delete", "backspace"}) b.bind(k, {"color_clear.png"});
-  for (int n = 1; n <= 7; ++n) b.bind(std::to_string(n), {swatchName(n)});
+  b.bind("c", {"control.chooser.open", "control.designer.palette", "control.palette.close"});
+  for (const char* k : {"delete", "backspace"}) b.bind(k, {"control.designer.clear"});
+  // Six swatches in the chooser, seven in the palette.
+  for (int n = 1; n <= 7; ++n) {
+    std::vector<std::string> swatches = {"control.palette.swatch." + std::to_string(n)};
+    if (n <= 6) swatches.insert(swatches.begin(), "control.chooser.swatch." + std::to_string(n));
+    b.bind(std::to_string(n), swatches);
+  }
 
   // Alerts: Enter and pad A the first button, Escape and pad B the one that says no, a number key its button.
   for (const char* k : {"return", "keypad_enter", "pad_a"}) b.bindAlert(k, 1);

@@ -7,8 +7,8 @@
 
 namespace skarvel {
 
-// The desktop's keys and pad buttons, each a finger on one of the game's own controls, which are named by
-// their pictures. Every rule of the touch controls holds as it is.
+// The desktop's keys and pad buttons, each a finger on one of the game's own controls, found by their
+// ids (DisplayObject::control). Every rule of the touch controls holds as it is.
 void bindDesktopControls(eng::Bindings& b);
 
 // The one-line key legends, shown only where the player has a keyboard.
@@ -19,8 +19,8 @@ extern const char* const kNewJetKeyLegend;
 extern const char* const kLevelCompleteKeyLegend;
 extern const char* const kChooserKeyLegend;
 extern const char* const kDesignerKeyLegend;
-// The name of the colour chooser's and the palette's swatch n, from 1, left to right; its number key
-// presses it.
+// The label of the colour chooser's and the palette's swatch n, from 1, left to right (their number keys
+// press them by their ids).
 std::string swatchName(int n);
 // A legend line centred on (400, y), or nullptr without a keyboard.
 std::shared_ptr<eng::Text> makeKeyLegend(bool keyboard, const char* text, double y);

@@ -49,6 +49,7 @@ void choose(FlightScene& s, int i) {
 void makeColourChooser(FlightScene& s) {
   if (!s.entry->colourChooser) return;
   s.chooser.button = eng::newImage("change_bg_color.png");
+  s.chooser.button->control = "control.chooser.open";
   s.chooser.button->setPosition(400, 90);
   FlightScene* sp = &s;
   eng::makePressable(*s.chooser.button, [sp] { openColourChooser(*sp); });
@@ -71,6 +72,7 @@ void openColourChooser(FlightScene& s) {
   for (int i = 0; i < 6; ++i) {
     auto w = eng::newRoundedRect(kSwatchCentres[i][0], kSwatchCentres[i][1], 100, 100, 30);
     w->name = swatchName(i + 1);
+    w->control = "control.chooser.swatch." + std::to_string(i + 1);
     w->setStroke(255, 255, 255, 3);
     // At the touch-down, the first event that reaches it.
     w->setTouchHandler([sp, i](const eng::TouchEvent&) { choose(*sp, i); });
@@ -80,6 +82,7 @@ void openColourChooser(FlightScene& s) {
   mixColours(c);
 
   c.mixButton = eng::newImage("mix.png");
+  c.mixButton->control = "control.chooser.mix";
   c.mixButton->setPosition(400, 430);
   ColourChooser* cp = &c;
   eng::makePressable(*c.mixButton, [cp] { mixColours(*cp); });

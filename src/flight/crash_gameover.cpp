@@ -89,6 +89,8 @@ void gameOver(FlightScene& s) {
   c.menuButton = placed("menu_level_btn.png", 60, 375, 0.8);
   c.replayButton = placed("replay_level_btn.png", 740, 375, 0.8);
   c.panel = placed("game_over_bg.png", 400, 240);
+  c.menuButton->control = "control.over.menu";
+  c.replayButton->control = "control.over.replay";
   s.group->insert(c.menuButton);
   s.group->insert(c.replayButton);
   s.group->insert(c.panel);
@@ -103,6 +105,7 @@ void gameOver(FlightScene& s) {
 
   if (s.entry->newJetButton) {
     c.newJetButton = placed("color_newJet.png", 400, 440);
+    c.newJetButton->control = "control.over.newJet";
     s.group->insert(c.newJetButton);
     // At the touch-down, with no press look: one change per touch.
     c.newJetButton->setTouchHandler([app](const eng::TouchEvent& e) {
@@ -135,6 +138,9 @@ void showSharePanel(FlightScene& s) {
   c.facebookIcon = placed("facebook_icon.png", 250, 330, 0.7);
   c.tweetIcon = placed("twitter_icon.png", 400, 330, 0.7);
   c.googleIcon = placed("google_icon.png", 550, 330, 0.7);
+  c.facebookIcon->control = "control.over.facebook";
+  c.tweetIcon->control = "control.over.twitter";
+  c.googleIcon->control = "control.over.google";
   s.group->insert(c.facebookIcon);
   s.group->insert(c.tweetIcon);
   s.group->insert(c.googleIcon);

@@ -14,6 +14,7 @@ constexpr double kThrust = 50;
 
 void makeFlyButton(FlightScene& s) {
   s.jet.flyButton = eng::newImage("flyBtn.png");
+  s.jet.flyButton->control = "control.fly";
   s.jet.flyButton->setPosition(740, 420);
 }
 

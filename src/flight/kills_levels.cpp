@@ -92,8 +92,10 @@ void levelCompleteCheck(FlightScene& s) {
   k.levelCompletePanel = eng::newImage("level_complete.png");
   k.levelCompletePanel->setPosition(400, 240);
   k.nextButton = eng::newImage("next_level_btn.png");
+  k.nextButton->control = "control.complete.next";
   k.nextButton->setPosition(510, 290);
   k.levelReplayButton = eng::newImage("replay_level_btn.png");
+  k.levelReplayButton->control = "control.complete.replay";
   k.levelReplayButton->setPosition(290, 290);
   s.group->insert(k.levelCompletePanel);
   s.group->insert(k.nextButton);

@@ -94,10 +94,13 @@ void onTouchDown(eng::DisplayObject& b, std::function<void()> act) {
 void makeControls(FlightScene& s) {
   Controls& c = s.controls;
   c.goButton = imageAt("go.png", 740, 420);
+  c.goButton->control = "control.go";
   c.pauseButton = eng::newImage("pause.png");
+  c.pauseButton->control = "control.pause";
   c.pauseButton->setPosition(740, c.pauseButton->height() / 2);
   c.pauseButton->hide();
   c.menuButton = eng::newImage("menu_btn.png");
+  c.menuButton->control = "control.menu";
   c.menuButton->setAnchor(0, 0.5);
   c.menuButton->setPosition(0, 420);
 }

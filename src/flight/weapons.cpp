@@ -19,6 +19,7 @@ void setRocketsLeft(FlightScene& s, int n) {
 void makeGunButton(FlightScene& s) {
   auto& gun = s.weapons.gunButton;
   gun = eng::newImage("gun_btn.png");
+  gun->control = "control.gun";
   gun->setAnchor(0, 0.5);
   gun->setPosition(0, 420);
   gun->hide();

@@ -47,14 +47,18 @@ ItemPicker::ItemPicker(eng::SceneContext& ctx, eng::Group& parent, PickerOptions
   for (size_t i = 0; i < opts_.items.size(); ++i) {
     auto t = eng::newImage(tilePicture(opts_.items[i]));
     t->setPosition(opts_.items[i].x, tileY);
-    t->name = "pickerTile";  // the desktop keys step through the tiles by this name
+    t->name = "pickerTile";
+    // A tile the player must buy first says so in its id, as its picture does.
+    const PickerItem& it = opts_.items[i];
+    bool open = it.unlocked.empty() || it.image == it.unlocked;
+    t->control = opts_.control + "." + std::to_string(it.number) + (open ? "" : ".locked");
     t->setScale(kRest);
     t->setTouchHandler([this, i](const eng::TouchEvent&) { choose(i); });
     row->insert(t);
     tiles_.push_back(t);
   }
 
-  next_ = addButton(parent, "next_btn.png", kNextX, kNextY, [this] {
+  next_ = addButton(parent, "control.next", "next_btn.png", kNextX, kNextY, [this] {
     if (chosen_ != 0) {
       if (opts_.onNext) opts_.onNext(chosen_);
     } else {
@@ -62,7 +66,7 @@ ItemPicker::ItemPicker(eng::SceneContext& ctx, eng::Group& parent, PickerOptions
     }
   });
   if (opts_.onBuy) {
-    buy_ = addButton(parent, "buy_btn.png", kNextX, kNextY, [this] {
+    buy_ = addButton(parent, "control.buy", "buy_btn.png", kNextX, kNextY, [this] {
       if (locked_ != 0) opts_.onBuy(locked_);
     });
     buy_->hide();

@@ -29,6 +29,8 @@ struct PickerItem {
 
 struct PickerOptions {
   std::vector<PickerItem> items;
+  // The row's control id: tile n is "<control>.n", or "<control>.n.locked" while it is locked.
+  std::string control;
   double y = 220;
   // Tiles too many for the screen sit in a strip that scrolls sideways across the whole width.
   bool strip = false;

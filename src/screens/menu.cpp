@@ -58,9 +58,11 @@ void offerJet(App& app, const JetOffer& o) {
 
 eng::GroupPtr buildMenu(App& app, eng::SceneContext& ctx) {
   Chrome c = buildChrome(app, {.title = "SELECT JET", .getCoins = true, .banner = Banner::Bottom});
-  addButton(*c.content, "more_btn.png", 150, 390, [&app] { app.engine.scenes.gotoScene("more"); });
+  addButton(*c.content, "control.about", "more_btn.png", 150, 390,
+            [&app] { app.engine.scenes.gotoScene("more"); });
 
   PickerOptions p;
+  p.control = "control.jet";
   p.strip = true;
   p.items.push_back({kCustomWorldItem, 200, "terrain_8.png", "", ""});
   p.items.push_back({1, 600, "plane_1.png", "", ""});

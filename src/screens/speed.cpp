@@ -59,9 +59,11 @@ void offerSpeed(App& app, const Speed& s) {
 
 eng::GroupPtr buildSpeed(App& app, eng::SceneContext& ctx) {
   Chrome c = buildChrome(app, {.title = "SELECT SPEED", .getCoins = true, .banner = Banner::Bottom});
-  addButton(*c.content, "terrain_btn.png", 150, 390, [&app] { app.engine.scenes.gotoScene("terrain"); });
+  addButton(*c.content, "control.toWorlds", "terrain_btn.png", 150, 390,
+            [&app] { app.engine.scenes.gotoScene("terrain"); });
 
   PickerOptions p;
+  p.control = "control.speed";
   for (auto& s : kSpeeds) {
     if (s.key)
       p.items.push_back({s.number, s.x, app.settings().stringOr(s.key, ""), s.unlocked, s.locked,

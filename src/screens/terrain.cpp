@@ -12,10 +12,12 @@ constexpr int kStandardWorlds = 7;
 
 eng::GroupPtr buildTerrain(App& app, eng::SceneContext& ctx) {
   Chrome c = buildChrome(app, {.title = "SELECT WORLD", .getCoins = true, .banner = Banner::Bottom});
-  addButton(*c.content, "plane_btn.png", 150, 390, [&app] { app.engine.scenes.gotoScene("menu"); });
+  addButton(*c.content, "control.toJets", "plane_btn.png", 150, 390,
+            [&app] { app.engine.scenes.gotoScene("menu"); });
 
   // Every world is open: the tiles show their unlocked pictures whatever the world keys hold.
   PickerOptions p;
+  p.control = "control.world";
   p.strip = true;
   p.items.push_back({kCustomWorldTile, 200, "terrain_8.png", "", ""});
   for (int w = 1; w <= kStandardWorlds; ++w)

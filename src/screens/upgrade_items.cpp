@@ -16,6 +16,7 @@ constexpr double kIconRest = 0.93;
 constexpr double kRowY = 435;
 
 struct Upgrade {
+  const char* control;
   const char* icon;
   double x;
   const char* key;
@@ -26,25 +27,29 @@ struct Upgrade {
 
 // Jet weight runs downwards: a lighter jet has a smaller body.
 const Upgrade kUpgrades[] = {
-    {"inapp_gas.png",
+    {"control.upgrade.fuel",
+     "inapp_gas.png",
      100,
      "FuelTime",
      {"150", "250", "350", "450", "550"},
      "FUEL",
      "Increase Fuel efficiency for $"},
-    {"inapp_shield.png",
+    {"control.upgrade.shield",
+     "inapp_shield.png",
      300,
      "ShieldTime",
      {"150", "250", "350", "450", "550"},
      "SHIELD",
      "Increase Shield efficiency for $"},
-    {"inapp_bullet.png",
+    {"control.upgrade.rocket",
+     "inapp_bullet.png",
      500,
      "TwoBulletQuantity",
      {"10", "50", "100", "500", "1000"},
      "ROCKET",
      "Increase Rocket quantity for $"},
-    {"inapp_jet.png",
+    {"control.upgrade.weight",
+     "inapp_jet.png",
      700,
      "JetHeaviness",
      {"26", "24", "22", "20", "18"},
@@ -182,6 +187,7 @@ eng::GroupPtr buildUpgradeItems(App& app, eng::SceneContext& ctx) {
   }
   for (int i = 0; i < kCount; ++i) {
     auto icon = eng::newImage(kUpgrades[i].icon);
+    icon->control = kUpgrades[i].control;
     icon->setPosition(kUpgrades[i].x, 195);
     icon->setScale(kIconRest);
     icon->setTouchHandler([s = &shop, item = i + 1](const eng::TouchEvent& e) { s->touchIcon(item, e); });
@@ -189,10 +195,11 @@ eng::GroupPtr buildUpgradeItems(App& app, eng::SceneContext& ctx) {
     shop.icons[i] = icon;
   }
 
-  addButton(g, "plane_btn.png", 150, kRowY, [s = &shop] { s->leave("menu"); });
-  shop.upgradeButton = addButton(g, "upgrade_btn.png", 400, kRowY, [s = &shop] { s->press(); });
+  addButton(g, "control.toJets", "plane_btn.png", 150, kRowY, [s = &shop] { s->leave("menu"); });
+  shop.upgradeButton =
+      addButton(g, "control.upgrade", "upgrade_btn.png", 400, kRowY, [s = &shop] { s->press(); });
   shop.bouncer.guard(shop.upgradeButton);
-  addButton(g, "next_btn.png", 650, kRowY, [s = &shop] { s->leave("terrain"); });
+  addButton(g, "control.next", "next_btn.png", 650, kRowY, [s = &shop] { s->leave("terrain"); });
 
   shop.refresh = eng::makeFrameHandler("upgradeRefresh", [s = &shop] { s->update(); });
   shop.refresh->settles = true;  // it only follows the record

@@ -12,6 +12,7 @@ namespace skarvel::services {
 namespace {
 
 struct Reward {
+  const char* control;
   const char* image;
   double x;
   const char* title;
@@ -24,11 +25,11 @@ struct Reward {
 };
 
 const Reward kRewards[] = {
-    {"gold_facebook.png", 100, "Like Us", "Reward is 20,000 coins.", "Like Us Now",
+    {"control.reward.facebook", "gold_facebook.png", 100, "Like Us", "Reward is 20,000 coins.", "Like Us Now",
      skarvel::config::kPublisherFacebook, "FacebookLike", 20000, "facebook liked"},
-    {"gold_twitter.png", 300, "Follow Us", "Reward is 15,000 coins.", "Follow Us Now",
-     skarvel::config::kPublisherTwitter, "TwitterLike", 15000, "twitter followed"},
-    {"gold_google.png", 500, "Follow Us", "Reward is 10,000 coins.", "Follow Us Now",
+    {"control.reward.twitter", "gold_twitter.png", 300, "Follow Us", "Reward is 15,000 coins.",
+     "Follow Us Now", skarvel::config::kPublisherTwitter, "TwitterLike", 15000, "twitter followed"},
+    {"control.reward.google", "gold_google.png", 500, "Follow Us", "Reward is 10,000 coins.", "Follow Us Now",
      skarvel::config::kPublisherGooglePlus, "GoogleLike", 10000, "google followed"},
 };
 
@@ -52,7 +53,7 @@ eng::GroupPtr buildGetCoins(App& app, eng::SceneContext&) {
   Chrome c = buildChrome(app, {.title = "GET EXTRA COINS", .backTo = "menu", .banner = Banner::Bottom});
   for (auto& r : kRewards)
     addButton(
-        *c.content, r.image, r.x, 240, [&app, &r] { offer(app, r); }, 0.8, 0.9);
+        *c.content, r.control, r.image, r.x, 240, [&app, &r] { offer(app, r); }, 0.8, 0.9);
   return c.view;
 }
 

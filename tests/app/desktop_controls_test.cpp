@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "harness.h"
@@ -15,11 +16,11 @@
 namespace skarvel {
 namespace {
 
-// One step of play: a key going down or up, or a finger on the centre of the control showing `picture`.
+// One step of play: a key going down or up, or a finger on the centre of the control with this id.
 struct Step {
   std::string key;  // empty: wait `frames`
   bool down = true;
-  std::string picture;
+  std::string control;
   int frames = 0;
 };
 
@@ -43,9 +44,7 @@ void expectKeysPlayAsFingers(const std::string& scene, const nlohmann::json& set
       } else if (keys) {
         h.engine().key(s.key, s.down);
       } else if (s.down) {
-        eng::DisplayObject* o = nullptr;
-        for (auto* c : h.images(s.picture))
-          if (c->shown()) o = c;
+        eng::DisplayObject* o = eng::findControl(*h.engine().stage, s.control);
         if (!o) continue;  // a hidden control: the finger finds nothing to press
         fingers[s.key] = {o->screenCentre(), nextFinger++};
         h.touch(eng::TouchPhase::Began, fingers[s.key].first.x, fingers[s.key].first.y,
@@ -67,19 +66,51 @@ const nlohmann::json kNoRatePrompt = {{"RateAppInAppStore", true}};
 TEST(DesktopControls, FlightKeysAreFingersOnGoFlyGunAndPause) {
   // Space presses GO and holds the fly button beneath; X held with it fires; P pauses, Enter resumes.
   expectKeysPlayAsFingers("world_1", kNoRatePrompt,
-                          {{"space", true, "go.png"},
+                          {{"space", true, "control.go"},
                            {"", true, "", 20},
-                           {"x", true, "gun_btn.png"},
+                           {"x", true, "control.gun"},
                            {"", true, "", 10},
-                           {"x", false, "gun_btn.png"},
+                           {"x", false, "control.gun"},
                            {"", true, "", 10},
-                           {"space", false, "go.png"},
-                           {"p", true, "pause.png"},
-                           {"p", false, "pause.png"},
+                           {"space", false, "control.go"},
+                           {"p", true, "control.pause"},
+                           {"p", false, "control.pause"},
                            {"", true, "", 5},
-                           {"return", true, "go.png"},
-                           {"return", false, "go.png"},
+                           {"return", true, "control.go"},
+                           {"return", false, "control.go"},
                            {"", true, "", 30}});
+}
+
+TEST(DesktopControls, EveryControlTheKeysNameIsMadeOnSomeScreen) {
+  std::set<std::string> made;
+  for (const char* scene :
+       {"menu", "upgrade_items", "terrain", "speed", "buy_gold", "world_1", "custom_design"}) {
+    test::Harness h({.startScene = scene, .settingsFile = kNoRatePrompt});
+    h.waitMs(1100);
+    // A control counts for its id and every row above it ("control.jet.1", "control.jet").
+    auto collect = [&] {
+      for (auto* o : h.all())
+        for (std::string id = o->control; !id.empty();) {
+          made.insert(id);
+          size_t dot = id.rfind('.');
+          id = dot == std::string::npos ? "" : id.substr(0, dot);
+        }
+    };
+    collect();
+    // What opens over the screen: the colour chooser, the designer's palette, the leaderboard view.
+    for (const char* opener : {"control.chooser.open", "control.designer.palette", "control.leaderboard"})
+      if (h.tapControl(opener)) {
+        h.frames(1);
+        collect();
+      }
+  }
+  eng::Bindings b;
+  bindDesktopControls(b);
+  // The panels that end a flight are made at its end; the run's endings table holds them.
+  for (auto& id : b.controlIds()) {
+    if (id.rfind("control.over.", 0) == 0 || id.rfind("control.complete.", 0) == 0) continue;
+    EXPECT_TRUE(made.count(id)) << id;
+  }
 }
 
 TEST(DesktopControls, FlyAndGunHeldTogetherFromTheKeyboard) {

@@ -76,8 +76,8 @@ TEST(World8, FliesTheLatestDrawingAsAStillJetOverItsCanvasColour) {
 
   press(h, "color_play.png");
   ASSERT_EQ(h.scene(), "speed");
-  h.tapImage("speed_1.png");
-  h.tapImage("next_btn.png");
+  h.tapControl("control.speed.1");
+  h.tapControl("control.next");
   ASSERT_EQ(h.scene(), "please_wait");
   h.waitMs(1020);
   ASSERT_EQ(h.scene(), "world_8");

@@ -33,7 +33,7 @@ struct BindingsFixture : ::testing::Test {
   }
   std::shared_ptr<Rect> control(const std::string& name, double x, double y) {
     auto r = newRect(x, y, 80, 60);
-    r->name = name;
+    r->control = name;
     r->setTouchHandler([this, name](const TouchEvent& t) {
       got.push_back(name + " " + phaseName(t.phase) + " " + std::to_string(int(t.x)) + "," +
                     std::to_string(int(t.y)) + " #" + std::to_string(t.id));
@@ -79,13 +79,32 @@ TEST_F(BindingsFixture, AKeyDoesNothingWhileItsControlIsHiddenAndTakesTheFirstSh
   EXPECT_EQ(got, want);
 }
 
+TEST_F(BindingsFixture, AControlIsFoundByItsIdAloneAndARowByTheIdsUnderIt) {
+  // A picture or a label of the bound name is art, not a control.
+  auto art = newImage("go.png");
+  art->name = "go";
+  art->setTouchHandler([this](const TouchEvent&) { got.push_back("art"); });
+  e->overlay->insert(art);
+  e->bindings.bind("space", {"go", "go.png"});
+  e->key("space", true);
+  e->key("space", false);
+  EXPECT_TRUE(got.empty());
+
+  for (const char* id : {"tile", "tile.1", "tile.1.locked", "tiles", "til", "other.tile"}) control(id, 0, 0);
+  std::vector<std::string> row;
+  for (auto* o : findControlRow(*e->stage, "tile")) row.push_back(o->control);
+  EXPECT_EQ(row, (std::vector<std::string>{"tile", "tile.1", "tile.1.locked"}));
+  EXPECT_EQ(findControls(*e->stage, "tile.1").size(), 1u);
+  EXPECT_EQ(findControl(*e->stage, "tile.2"), nullptr);
+}
+
 TEST_F(BindingsFixture, StepsThroughAStripsTilesScrollingEachIntoView) {
   ScrollView strip({.left = 0, .top = 100, .width = 800, .height = 240});
 
   std::vector<std::shared_ptr<Rect>> tiles;
   for (int i = 0; i < 6; ++i) {
     auto t = newRect(200 + 400 * i, 120, 160, 160);
-    t->name = "tile";
+    t->control = "tile." + std::to_string(i);
     t->setScale(0.8);
     t->setTouchHandler([this, i, &tiles](const TouchEvent& ev) {
       got.push_back(std::string("tile") + std::to_string(i) + " " + phaseName(ev.phase));

@@ -27,7 +27,7 @@ TEST(Pad, ButtonsAndTheTriggerAreFingersAndUnpluggingLetsThemGo) {
     e.input.setMultitouch(true);
     std::vector<std::string> got;
     auto fly = newRect(740, 420, 80, 60);
-    fly->name = "fly";
+    fly->control = "fly";
     fly->setTouchHandler([&](const TouchEvent& t) { got.push_back(std::string(phaseName(t.phase))); });
     e.overlay->insert(fly);
     e.bindings.bind("pad_a", {"fly"});

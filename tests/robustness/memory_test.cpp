@@ -48,8 +48,8 @@ eng::LiveCounts menuAtRest(Harness& h) {
 TEST(Memory, RoundTripsAndLongFlightsEndWhereTheyBegan) {
   Harness h;
   auto trip = [&] {
-    ASSERT_TRUE(h.tapImage("plane_1.png"));
-    ASSERT_TRUE(h.tapImage("next_btn.png"));
+    ASSERT_TRUE(h.tapControl("control.jet.1"));
+    ASSERT_TRUE(h.tapControl("control.next"));
     h.frames(2);
     ASSERT_EQ(h.scene(), "upgrade_items");
     h.frames(60);  // the upgrade screen has no way back but through the road; the menu is asked for

@@ -60,7 +60,7 @@ TEST(Chrome, EveryScreenBuildsItsOwnFrame) {
     EXPECT_EQ(top, (std::set<std::string>{"sound_on.png", "sound_off.png", "music_on.png", "music_off.png"}));
 
     if (f.backTo) {
-      h->tapImage("back_btn.png");
+      h->tapControl("control.back");
       EXPECT_EQ(h->scene(), f.backTo);
       EXPECT_FALSE(h->text(f.title)) << "nothing of the old screen stays";
     }
@@ -94,12 +94,12 @@ TEST(Chrome, ToggleShowsItsSwitchAndOneReleaseFlipsIt) {
   EXPECT_EQ(h->fileSettings()["musicOn"], true);
 
   // The next screen reads the switch afresh.
-  h->tapImage("more_btn.png");
+  h->tapControl("control.about");
   ASSERT_EQ(h->scene(), "more");
   EXPECT_TRUE(shown(*h, "music_on.png"));
-  h->tapImage("sound_on.png");
+  h->tapControl("control.sound");
   EXPECT_EQ(h->fileSettings()["soundOn"], false);
-  h->tapImage("back_btn.png");
+  h->tapControl("control.back");
   EXPECT_TRUE(shown(*h, "sound_off.png"));
   EXPECT_FALSE(shown(*h, "sound_on.png"));
 }

@@ -21,7 +21,7 @@ TEST(Picker, NextWithNothingChosenPlaysTheHint) {
     SCOPED_TRACE(c.scene);
     auto h = openAt(c.scene);
     auto before = h->fileSettings();
-    h->tapImage("next_btn.png");
+    h->tapControl("control.next");
     for (auto [file, scale] : c.hint) EXPECT_DOUBLE_EQ(scaleOf(*h, file), scale) << file;
     h->waitMs(1050);
     for (auto [file, scale] : c.hint) EXPECT_NEAR(scaleOf(*h, file), 0.8, 1e-9) << file;
@@ -29,15 +29,15 @@ TEST(Picker, NextWithNothingChosenPlaysTheHint) {
     EXPECT_EQ(h->fileSettings(), before);
   }
   auto h = openAt("speed");
-  h->tapImage("next_btn.png");
+  h->tapControl("control.next");
   EXPECT_FALSE(shown(*h, "speed_3.png"));
 }
 
 TEST(Picker, ChoiceMadeWhileTheHintPlaysKeepsItsLook) {
   auto h = openAt("menu");
-  h->tapImage("next_btn.png");
+  h->tapControl("control.next");
   h->frames(5);
-  h->tapImage("plane_1.png");
+  h->tapControl("control.jet.1");
   h->waitMs(1050);
   EXPECT_DOUBLE_EQ(scaleOf(*h, "plane_1.png"), 1);
   EXPECT_NEAR(scaleOf(*h, "terrain_8.png"), 0.8, 1e-9);
@@ -59,7 +59,7 @@ TEST(Picker, TileReactsToEveryTouchEventAndBouncesNext) {
 
 TEST(Picker, APressOnABouncingButtonShowsItsPressFeedback) {
   auto h = openAt("menu");
-  h->tapImage("plane_1.png");
+  h->tapControl("control.jet.1");
   h->frames(3);
   eng::Vec2 c = h->image("next_btn.png")->screenCentre();
   h->touch(TouchPhase::Began, c.x, c.y);
@@ -77,7 +77,7 @@ TEST(Picker, LockedThenUnlockedJetLeavesWithTheUnlockedOne) {
   EXPECT_TRUE(shown(*h, "next_btn.png"));
   EXPECT_FALSE(shown(*h, "buy_btn.png"));
   EXPECT_DOUBLE_EQ(scaleOf(*h, "plane_3L.png"), 0.8);
-  h->tapImage("next_btn.png");
+  h->tapControl("control.next");
   EXPECT_EQ(h->scene(), "upgrade_items");
   EXPECT_EQ(h->fileSettings()["Jet"], "jet2.png");
 }
@@ -97,7 +97,7 @@ TEST(Picker, CustomWorldTileLeadsToTheDesignerWithJetOne) {
   auto h = openAt("menu", {{"PlaneFour", "plane_4.png"}});
   tapTile(*h, "plane_4.png");
   tapTile(*h, "terrain_8.png");
-  h->tapImage("next_btn.png");
+  h->tapControl("control.next");
   EXPECT_EQ(h->scene(), "custom_design");
   EXPECT_EQ(h->fileSettings()["Jet"], "jet1.png");
   EXPECT_EQ(h->fileSettings()["world"], "world_8");
@@ -128,7 +128,7 @@ TEST(Picker, JetPurchase) {
     {  // Exactly the price buys the jet, chooses it and leaves nothing.
       auto h = openAt("menu", {{"Coin", c.price}});
       tapTile(*h, c.locked);
-      h->tapImage("buy_btn.png");
+      h->tapControl("control.buy");
       EXPECT_EQ(h->alert()["title"], c.title);
       EXPECT_EQ(h->alert()["message"], c.message);
       h->answerAlert(1);
@@ -138,7 +138,7 @@ TEST(Picker, JetPurchase) {
       EXPECT_EQ(file[c.key], c.unlocked);
       EXPECT_EQ(file["Jet"], c.jet);
       EXPECT_TRUE(h->text("0"));
-      h->tapImage("plane_btn.png");
+      h->tapControl("control.toJets");
       EXPECT_TRUE(h->image(c.unlocked));
       EXPECT_FALSE(h->image(c.locked));
     }
@@ -146,7 +146,7 @@ TEST(Picker, JetPurchase) {
       auto h = openAt("menu", {{"Coin", c.price - 1}});
       auto before = h->fileSettings();
       tapTile(*h, c.locked);
-      h->tapImage("buy_btn.png");
+      h->tapControl("control.buy");
       h->answerAlert(1);
       EXPECT_EQ(h->alert()["title"], "NOT ENOUGH COINS");
       EXPECT_EQ(h->alert()["message"], "YOU DON'T HAVE ENOUGH COINS");
@@ -160,11 +160,11 @@ TEST(Picker, JetPurchase) {
   auto h = openAt("menu", {{"Coin", 1000000}});
   auto before = h->fileSettings();
   tapTile(*h, "plane_2L.png");
-  h->tapImage("buy_btn.png");
+  h->tapControl("control.buy");
   h->answerAlert(2);
   EXPECT_EQ(h->scene(), "menu");
   EXPECT_EQ(h->fileSettings(), before);
-  h->tapImage("buy_btn.png");
+  h->tapControl("control.buy");
   h->engine().dialogs.dismissAlert();
   EXPECT_EQ(h->fileSettings(), before);
 }
@@ -188,7 +188,7 @@ TEST(Picker, WorldTilesAreAllOpenAndKeepTheJet) {
     SCOPED_TRACE(w);
     auto h = openAt("terrain", {{"Jet", "jet3.png"}, {"Coin", 0}});
     tapTile(*h, "terrain_" + std::to_string(w) + ".png");
-    h->tapImage("next_btn.png");
+    h->tapControl("control.next");
     EXPECT_EQ(h->scene(), w == 8 ? "custom_design" : "speed");
     EXPECT_EQ(h->fileSettings()["world"], "world_" + std::to_string(w));
     EXPECT_EQ(h->fileSettings()["Jet"], "jet3.png");

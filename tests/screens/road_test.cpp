@@ -9,15 +9,15 @@ TEST(Road, FreshRecordWalksFromTheJetScreenIntoTheFirstWorld) {
   Harness h;
   ASSERT_EQ(h.scene(), "menu");
   tapTile(h, "plane_1.png");
-  h.tapImage("next_btn.png");
+  h.tapControl("control.next");
   ASSERT_EQ(h.scene(), "upgrade_items");
-  h.tapImage("next_btn.png");
+  h.tapControl("control.next");
   ASSERT_EQ(h.scene(), "terrain");
   tapTile(h, "terrain_1.png");
-  h.tapImage("next_btn.png");
+  h.tapControl("control.next");
   ASSERT_EQ(h.scene(), "speed");
-  h.tapImage("speed_2.png");
-  h.tapImage("next_btn.png");
+  h.tapControl("control.speed.2");
+  h.tapControl("control.next");
   ASSERT_EQ(h.scene(), "please_wait");
   h.waitMs(1020);
   EXPECT_EQ(h.scene(), "world_1");
@@ -39,9 +39,9 @@ TEST(Road, FreshRecordWalksFromTheJetScreenIntoTheFirstWorld) {
   // Left alone after GO, the jet falls to the floor; the game-over panel leads back to the world screen.
   h.frames(2);
   if (!h.alert().is_null()) h.engine().dialogs.dismissAlert();  // the rate prompt may come first
-  ASSERT_TRUE(h.tapImage("go.png"));
+  ASSERT_TRUE(h.tapControl("control.go"));
   for (int i = 0; i < 30 && !shown(h, "menu_level_btn.png"); ++i) h.waitMs(500);
-  ASSERT_TRUE(h.tapImage("menu_level_btn.png"));
+  ASSERT_TRUE(h.tapControl("control.over.menu"));
   EXPECT_EQ(h.scene(), "terrain");
 }
 

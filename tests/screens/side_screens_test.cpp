@@ -61,7 +61,7 @@ TEST(GetCoins, EachRewardIsPaidOnceAndSavedBeforeTheAnswerReturns) {
     EXPECT_EQ(h->fileSettings()["Coin"], 1000 + r.coins);
     EXPECT_EQ(count(h->console, r.line), 1);
 
-    h->tapImage("back_btn.png");
+    h->tapControl("control.back");
     EXPECT_EQ(h->scene(), "menu");
     EXPECT_TRUE(h->text(std::to_string(1000 + r.coins)));
   }
@@ -69,8 +69,8 @@ TEST(GetCoins, EachRewardIsPaidOnceAndSavedBeforeTheAnswerReturns) {
 
 TEST(GetCoins, RewardsAreIndependent) {
   auto h = openAt("buy_gold", {{"TwitterLike", true}});
-  for (const char* image : {"gold_google.png", "gold_twitter.png", "gold_facebook.png"}) {
-    h->tapImage(image);
+  for (const char* id : {"control.reward.google", "control.reward.twitter", "control.reward.facebook"}) {
+    h->tapControl(id);
     h->answerAlert(1);
   }
   auto file = h->fileSettings();
@@ -83,9 +83,9 @@ TEST(GetCoins, RewardsAreIndependent) {
 TEST(GetCoins, DecliningOrClosingChangesNothing) {
   auto h = openAt("buy_gold");
   auto before = h->fileSettings();
-  h->tapImage("gold_twitter.png");
+  h->tapControl("control.reward.twitter");
   h->answerAlert(2);
-  h->tapImage("gold_facebook.png");
+  h->tapControl("control.reward.facebook");
   h->engine().dialogs.dismissAlert();
   EXPECT_EQ(h->fileSettings(), before);
   EXPECT_TRUE(h->engine().log.urls.empty());
@@ -95,7 +95,7 @@ TEST(GetCoins, FlagThatIsNotFalsePaysNothing) {
   auto record = recordWith();
   record.erase("GoogleLike");
   Harness h({.startScene = "buy_gold", .settingsFile = record});
-  h.tapImage("gold_google.png");
+  h.tapControl("control.reward.google");
   h.answerAlert(1);
   EXPECT_EQ(h.engine().log.urls.size(), 1u);
   EXPECT_EQ(h.fileSettings(), record);
@@ -104,7 +104,7 @@ TEST(GetCoins, FlagThatIsNotFalsePaysNothing) {
 TEST(WatchVideo, IsAFrameWithAWayBack) {
   auto h = openAt("watch_video");
   EXPECT_TRUE(h->text("WATCH VIDEO"));
-  h->tapImage("back_btn.png");
+  h->tapControl("control.back");
   EXPECT_EQ(h->scene(), "buy_gold");
 }
 
@@ -133,7 +133,7 @@ TEST(About, ShowsThePublisherAndCreditsThatDoNothing) {
   EXPECT_EQ(h->scene(), "more");
   EXPECT_TRUE(h->engine().log.urls.empty());
   EXPECT_EQ(h->fileSettings(), before);
-  h->tapImage("back_btn.png");
+  h->tapControl("control.back");
   EXPECT_EQ(h->scene(), "menu");
 }
 

@@ -38,8 +38,8 @@ TEST(SpeedScreen, NextWritesTheChosenSpeed) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.speed);
     auto h = openAt("speed", {{"world", "world_7"}});
-    h->tapImage(kTiles[c.speed - 1]);
-    h->tapImage("next_btn.png");
+    h->tapControl("control.speed." + std::to_string(c.speed));
+    h->tapControl("control.next");
     EXPECT_EQ(h->scene(), "please_wait");
     EXPECT_EQ(h->fileSettings()["objectSpeed"], c.objectSpeed);
     EXPECT_EQ(h->fileSettings()["sceneSpeed"], c.sceneSpeed);
@@ -51,17 +51,18 @@ TEST(SpeedScreen, LockedSpeedIsBoughtForTheAmountTheAlertNames) {
     const char* key;
     const char* locked;
     const char* unlocked;
-  } cases[] = {{"speedTwo", "speed_2L.png", "speed_2.png"},
-               {"speedThree", "speed_3L.png", "speed_3.png"},
-               {"speedFour", "speed_4L.png", "speed_4.png"}};
+    const char* control;
+  } cases[] = {{"speedTwo", "speed_2L.png", "speed_2.png", "control.speed.2.locked"},
+               {"speedThree", "speed_3L.png", "speed_3.png", "control.speed.3.locked"},
+               {"speedFour", "speed_4L.png", "speed_4.png", "control.speed.4.locked"}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.key);
     {
       auto h = openAt("speed", {{"world", "world_7"}, {c.key, c.locked}, {"Coin", 100000}});
-      h->tapImage(c.locked);
+      h->tapControl(c.control);
       EXPECT_TRUE(shown(*h, "buy_btn.png"));
       EXPECT_FALSE(shown(*h, "next_btn.png"));
-      h->tapImage("buy_btn.png");
+      h->tapControl("control.buy");
       EXPECT_EQ(h->alert()["title"], "UNLOCK SPEED");
       EXPECT_EQ(h->alert()["message"], "UNLOCK SPEED FOR $ 100000 ");
       h->answerAlert(1);
@@ -71,14 +72,14 @@ TEST(SpeedScreen, LockedSpeedIsBoughtForTheAmountTheAlertNames) {
       EXPECT_EQ(h->scene(), "speed");
       EXPECT_TRUE(shown(*h, c.unlocked));
       EXPECT_TRUE(h->text("0"));
-      h->tapImage("next_btn.png");
+      h->tapControl("control.next");
       EXPECT_EQ(h->scene(), "speed");
     }
     {
       auto h = openAt("speed", {{"world", "world_7"}, {c.key, c.locked}, {"Coin", 99999}});
       auto before = h->fileSettings();
-      h->tapImage(c.locked);
-      h->tapImage("buy_btn.png");
+      h->tapControl(c.control);
+      h->tapControl("control.buy");
       h->answerAlert(1);
       EXPECT_EQ(h->alert()["title"], "NOT ENOUGH COINS");
       EXPECT_EQ(h->alert()["buttons"], (nlohmann::json{"OK", "BUY COINS"}));

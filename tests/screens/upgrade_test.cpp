@@ -178,7 +178,7 @@ TEST(UpgradeShop, IconsAndHint) {
   // A choice made while the hint plays keeps its look.
   h->tap(400, 435);
   h->frames(3);
-  h->tapImage("inapp_shield.png");
+  h->tapControl("control.upgrade.shield");
   h->waitMs(1050);
   EXPECT_DOUBLE_EQ(scaleOf(*h, "inapp_shield.png"), 1);
 
@@ -188,7 +188,7 @@ TEST(UpgradeShop, IconsAndHint) {
   h->touch(TouchPhase::Ended, c.x, c.y);
   EXPECT_DOUBLE_EQ(scaleOf(*h, "inapp_bullet.png"), 1);
   EXPECT_DOUBLE_EQ(scaleOf(*h, "upgrade_btn.png"), 1.15);
-  h->tapImage("inapp_gas.png");
+  h->tapControl("control.upgrade.fuel");
   EXPECT_DOUBLE_EQ(scaleOf(*h, "inapp_bullet.png"), 0.93);
   h->tap(400, 435);
   EXPECT_EQ(h->alert()["title"], "FUEL");
@@ -202,9 +202,9 @@ TEST(UpgradeShop, RefreshFollowsTheRecordUntilTheScreenIsLeft) {
   h->frames(1);
   EXPECT_EQ(displayAt(*h, 300).level, "Level 4 / 5");
   // Leaving needs no choice and no purchase.
-  for (auto [button, to] : {std::pair{"plane_btn.png", "menu"}, std::pair{"next_btn.png", "terrain"}}) {
+  for (auto [button, to] : {std::pair{"control.toJets", "menu"}, std::pair{"control.next", "terrain"}}) {
     auto shop = openAt("upgrade_items");
-    shop->tapImage(button);
+    shop->tapControl(button);
     EXPECT_EQ(shop->scene(), to);
     EXPECT_EQ(shop->dump()["frameHandlers"], nlohmann::json::array());
   }

@@ -9,6 +9,7 @@
 #include "engine/core/file_writer.h"
 #include "engine/core/random.h"
 #include "engine/host/run_loop.h"
+#include "engine/input/bindings.h"
 
 namespace skarvel::test {
 
@@ -108,6 +109,20 @@ std::vector<eng::DisplayObject*> Harness::all() {
   std::vector<eng::DisplayObject*> out;
   eng::forEachObject(*engine_->stage, [&](eng::DisplayObject& o) { out.push_back(&o); });
   return out;
+}
+
+bool Harness::tapControl(const std::string& id) {
+  auto* c = eng::findControl(*engine_->stage, id);
+  if (!c) return false;
+  eng::Vec2 p = c->screenCentre();
+  tap(p.x, p.y);
+  return true;
+}
+
+eng::DisplayObject* Harness::control(const std::string& id) {
+  for (auto* o : all())
+    if (o->control == id) return o;
+  return nullptr;
 }
 
 std::vector<eng::DisplayObject*> Harness::images(const std::string& file) {

@@ -49,6 +49,10 @@ class Harness {
   void drag(double x0, double y0, double x1, double y1, int steps = 8, int id = 1);
   // Taps the centre of the topmost shown object showing this picture.
   bool tapImage(const std::string& file);
+  // Taps the centre of the topmost shown control with this id, as a key bound to it would.
+  bool tapControl(const std::string& id);
+  // The first object with this control id, shown or not.
+  eng::DisplayObject* control(const std::string& id);
   void answerAlert(int button) { engine_->dialogs.answerAlert(button); }
 
   std::string scene() const { return engine_->scenes.currentName(); }

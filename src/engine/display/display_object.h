@@ -97,6 +97,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   std::string myName;
   // Free label for dumps and debugging.
   std::string name;
+  // The id of a control ("control.go"), given where the control is made: keys, pads, the autopilot and
+  // the tests find controls by it, never by the picture they show. Not drawn and not dumped.
+  std::string control;
 
   Affine localTransform() const;
   Affine worldTransform() const;

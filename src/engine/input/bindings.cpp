@@ -13,15 +13,30 @@ std::string inputName(const std::string& sdlName) {
   return out;
 }
 
-std::vector<DisplayObject*> findControls(Group& root, const std::string& name) {
+namespace {
+template <class Match>
+std::vector<DisplayObject*> shownControls(Group& root, Match match) {
   std::vector<DisplayObject*> out;
   forEachObject(root, [&](DisplayObject& o) {
-    if (!o.hasTouchHandler() || !o.shown()) return;
-    bool match = o.name == name || (o.kind() == Kind::Image && static_cast<Image&>(o).file() == name) ||
-                 (o.kind() == Kind::Sprite && static_cast<Sprite&>(o).file() == name);
-    if (match) out.push_back(&o);
+    if (o.hasTouchHandler() && o.shown() && !o.control.empty() && match(o.control)) out.push_back(&o);
   });
   return out;
+}
+}  // namespace
+
+std::vector<DisplayObject*> findControls(Group& root, const std::string& id) {
+  return shownControls(root, [&](const std::string& c) { return c == id; });
+}
+
+std::vector<DisplayObject*> findControlRow(Group& root, const std::string& row) {
+  return shownControls(root, [&](const std::string& c) {
+    return c.compare(0, row.size(), row) == 0 && (c.size() == row.size() || c[row.size()] == '.');
+  });
+}
+
+DisplayObject* findControl(Group& root, const std::string& id) {
+  auto found = findControls(root, id);
+  return found.empty() ? nullptr : found.back();
 }
 
 namespace {
@@ -68,9 +83,9 @@ void Bindings::bind(const std::string& input, std::vector<std::string> controls)
   r.controls.insert(r.controls.end(), controls.begin(), controls.end());
 }
 
-void Bindings::bindStep(const std::string& input, const std::string& strip, int step,
+void Bindings::bindStep(const std::string& input, const std::string& row, int step,
                         std::function<bool(const DisplayObject&)> chosen) {
-  rule(input).steps.push_back({strip, step, std::move(chosen)});
+  rule(input).steps.push_back({row, step, std::move(chosen)});
 }
 
 void Bindings::bindAlert(const std::string& input, int button) { rule(input).alertButton = button; }
@@ -82,7 +97,7 @@ void Bindings::clear() {
 }
 
 bool Bindings::touchTile(Engine& e, const Step& s, int id, double& x, double& y) {
-  auto tiles = findControls(*e.stage, s.tile);
+  auto tiles = findControlRow(*e.stage, s.row);
   if (tiles.empty()) return false;
   std::stable_sort(tiles.begin(), tiles.end(),
                    [](auto* a, auto* b) { return a->screenCentre().x < b->screenCentre().x; });
@@ -144,6 +159,18 @@ bool Bindings::release(Engine& e, const std::string& input) {
   // A finger comes up where it went down, whatever now lies there.
   e.deliverTouch(TouchPhase::Ended, h.x, h.y, h.id);
   return true;
+}
+
+std::vector<std::string> Bindings::controlIds() const {
+  std::vector<std::string> out;
+  auto add = [&](const std::string& id) {
+    if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+  };
+  for (auto& [input, r] : rules_) {
+    for (auto& c : r.controls) add(c);
+    for (auto& s : r.steps) add(s.row);
+  }
+  return out;
 }
 
 std::vector<std::string> Bindings::heldInputs() const {

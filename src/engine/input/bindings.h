@@ -25,10 +25,11 @@ class Bindings {
  public:
   // The first of `controls` that is shown takes the touch.
   void bind(const std::string& input, std::vector<std::string> controls);
-  // Steps `step` tiles along a row of controls of one name, left to right on screen, and touches that
-  // tile; a tile inside a clipped scroll strip is first scrolled into view. `chosen` tells which tile the
-  // game shows as chosen, so a tile picked by a finger is where the next step starts.
-  void bindStep(const std::string& input, const std::string& tile, int step,
+  // Steps `step` tiles along a row of controls, left to right on screen, and touches that tile. The row
+  // is every control whose id lies under `row` ("control.jet" holds "control.jet.1", "control.jet.2"); a tile
+  // inside a clipped scroll strip is first scrolled into view. `chosen` tells which tile the game shows as
+  // chosen, so a tile picked by a finger is where the next step starts.
+  void bindStep(const std::string& input, const std::string& row, int step,
                 std::function<bool(const DisplayObject&)> chosen = {});
   // While an alert is open: the key answers it with that button, counted from 1, or with kDecline the
   // button the alert names as its no. The tweet composer takes button 1 and kDecline as "Cancel" and any
@@ -44,13 +45,15 @@ class Bindings {
   void releaseAll(Engine& e);
   bool holding(const std::string& input) const { return held_.count(input) > 0; }
   std::vector<std::string> heldInputs() const;
+  // Every control id and row the rules name, once each.
+  std::vector<std::string> controlIds() const;
 
   // Ids of binding touches start here, clear of the mouse (1) and the fingers (2 up).
   static constexpr int kFirstTouchId = 1000;
 
  private:
   struct Step {
-    std::string tile;
+    std::string row;
     int step = 1;
     std::function<bool(const DisplayObject&)> chosen;
   };
@@ -72,7 +75,11 @@ class Bindings {
   std::weak_ptr<DisplayObject> stepped_;
 };
 
-// Shown objects that take touches with this name or picture, bottom of the stack first.
-std::vector<DisplayObject*> findControls(Group& root, const std::string& name);
+// Shown objects that take touches with this control id, bottom of the stack first.
+std::vector<DisplayObject*> findControls(Group& root, const std::string& id);
+// The same for every id under `row` (the row itself, or `row` followed by '.' and more).
+std::vector<DisplayObject*> findControlRow(Group& root, const std::string& row);
+// The topmost of findControls, or null.
+DisplayObject* findControl(Group& root, const std::string& id);
 
 }  // namespace eng

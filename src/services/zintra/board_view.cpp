@@ -59,6 +59,7 @@ void BoardView::open(const BoardContent& content) {
     view_->insert(panel);
     auto back = eng::newImage("back_btn.png");
     back->name = kBoardCloseName;
+    back->control = kBoardCloseControl;
     back->setPosition(400, 360 + back->height() / 2 + 10);
     eng::makePressable(*back, [this] { close(); });
     view_->insert(back);

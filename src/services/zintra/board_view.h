@@ -40,7 +40,7 @@ struct BoardContent {
 // The leaderboard as a full screen over whatever screen opened it: the game's background and title, a
 // panel of rows and a back button. While it is open the screen beneath is hidden, so it takes no touch and
 // no key finds its controls; closing shows it again exactly as it was. Escape and the pad's B reach the
-// back button through the bindings (it is named kBoardCloseName).
+// back button through the bindings, by its control id kBoardCloseControl.
 class BoardView {
  public:
   explicit BoardView(eng::Engine& e);
@@ -68,5 +68,7 @@ class BoardView {
 };
 
 inline constexpr const char* kBoardCloseName = "boardClose";
+// Its control id, by which the keys find it.
+inline constexpr const char* kBoardCloseControl = "control.board.close";
 
 }  // namespace skarvel::services

@@ -29,7 +29,8 @@ class Designer {
   eng::GroupPtr view() const { return group_; }
 
  private:
-  std::shared_ptr<eng::Image> bottomButton(const std::string& file, double x, void (Designer::*act)());
+  std::shared_ptr<eng::Image> bottomButton(const std::string& control, const std::string& file, double x,
+                                           void (Designer::*act)());
   void onDrawingTouch(const eng::TouchEvent& e);
   void raiseButtons();
   void save();
@@ -58,6 +59,7 @@ Designer::Designer(App& app, eng::SceneContext& ctx) : app_(app), ctx_(ctx), gro
 
   // The whole screen is the drawing surface; its handler lies under everything else.
   auto background = eng::newRect(kCentreX, kCentreY, 800, 480);
+  background->control = "control.designer.canvas";
   background->setFill(200, 200, 200);
   background->setTouchHandler([this](const eng::TouchEvent& e) { onDrawingTouch(e); });
   group_->insert(background);
@@ -66,11 +68,13 @@ Designer::Designer(App& app, eng::SceneContext& ctx) : app_(app), ctx_(ctx), gro
   fillCanvas(storedCanvasColour(app.settings()));
   group_->insert(canvas_);
 
-  saveButton_ = bottomButton("color_save.png", kCentreX - 200, &Designer::save);
-  paletteButton_ = bottomButton("color_arrow.png", kCentreX, &Designer::openPalette);
-  clearButton_ = bottomButton("color_clear.png", kCentreX + 200, &Designer::clear);
+  saveButton_ = bottomButton("control.designer.save", "color_save.png", kCentreX - 200, &Designer::save);
+  paletteButton_ =
+      bottomButton("control.designer.palette", "color_arrow.png", kCentreX, &Designer::openPalette);
+  clearButton_ = bottomButton("control.designer.clear", "color_clear.png", kCentreX + 200, &Designer::clear);
 
   playButton_ = eng::newImage("color_play.png");
+  playButton_->control = "control.designer.play";
   playButton_->setPosition(700, 40);
   playButton_->setScale(0.8);
   playButton_->setTouchHandler([this](const eng::TouchEvent& e) {
@@ -100,9 +104,10 @@ Designer::Designer(App& app, eng::SceneContext& ctx) : app_(app), ctx_(ctx), gro
   drawing_ = true;
 }
 
-std::shared_ptr<eng::Image> Designer::bottomButton(const std::string& file, double x,
-                                                   void (Designer::*act)()) {
+std::shared_ptr<eng::Image> Designer::bottomButton(const std::string& control, const std::string& file,
+                                                   double x, void (Designer::*act)()) {
   auto b = eng::newImage(file);
+  b->control = control;
   // Hanging from the canvas's bottom edge: the strip below them stays free for the banner an earlier
   // screen left showing (this screen asks for none and takes none down).
   b->setPosition(x, canvas_->y() + canvas_->height() / 2 + b->height() / 2);

@@ -28,6 +28,7 @@ Palette::Palette(eng::SceneContext& ctx, eng::Group& into, Brush& brush, Palette
   panel_->insert(cover);
 
   auto close = eng::newImage("color_hide.png");
+  close->control = "control.palette.close";
   close->setPosition(kCentreX, kCentreY - 68);
   close->setTouchHandler([this](const eng::TouchEvent& e) {
     if (e.phase == eng::TouchPhase::Began) hooks_.closeAsked();
@@ -39,6 +40,7 @@ Palette::Palette(eng::SceneContext& ctx, eng::Group& into, Brush& brush, Palette
   for (Swatch& s : swatches_) {
     s.rect = eng::newRoundedRect(kCentreX + s.offset, kCentreY + 30, 100, 100, s.cornerRadius);
     s.rect->name = swatchName(int(&s - swatches_.data()) + 1);
+    s.rect->control = "control.palette.swatch." + std::to_string(&s - swatches_.data() + 1);
     s.rect->setStroke(235, 235, 235, 3);
     Swatch* sp = &s;
     s.rect->setTouchHandler([this, sp](const eng::TouchEvent& e) {
@@ -54,6 +56,7 @@ Palette::Palette(eng::SceneContext& ctx, eng::Group& into, Brush& brush, Palette
   roll();
 
   auto mix = eng::newImage("mix.png");
+  mix->control = "control.palette.mix";
   mix->setPosition(kCentreX, kCentreY + 190);
   eng::makePressable(*mix, [this] { roll(); });
   panel_->insert(mix);

@@ -44,6 +44,7 @@ WidthSlider::WidthSlider(eng::SceneContext& ctx, eng::Group& into, Brush& brush,
 
   look_ = {brush.width, knobScaleForWidth(brush.width)};
   knob_ = eng::newCircle(knobXForWidth(brush.width), y, 15);
+  knob_->control = "control.palette.width";
   knob_->setFill(250, 250, 250);
   knob_->stroke = {20, 20, 20, 255};
   knob_->strokeWidth = 2;
