@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "engine/display/fingerprint.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "app/autopilot.h"
 #include "app/desktop_controls.h"
+#include "autopilot/autopilot.h"
 #include "engine/assets/assets.h"
 #include "engine/core/random.h"
 #include "engine/host/browser_backend.h"

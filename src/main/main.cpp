@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "engine/assets/assets.h"
 #include "engine/core/file_writer.h"
 #include "engine/core/log.h"

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "harness.h"
 #include "settings/defaults.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "harness.h"
 
 namespace skarvel::test {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "app/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "engine/device/platform_log.h"
 #include "harness.h"
 

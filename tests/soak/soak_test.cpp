@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "app/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "harness.h"
 #include "settings/defaults.h"
 
