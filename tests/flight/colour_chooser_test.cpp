@@ -7,6 +7,9 @@
 namespace skarvel::test {
 namespace {
 
+// Where the six swatches stand, as the game's design gives them (not the code's own table).
+constexpr double kSwatchAt[6][2] = {{400, 190}, {280, 215}, {520, 215}, {160, 240}, {640, 240}, {400, 310}};
+
 TEST(ColourChooser, OpensOverTheIntroWithSixSwatchesAndTheMixButton) {
   Flight f;
   auto& s = f.s();
@@ -32,10 +35,12 @@ TEST(ColourChooser, OpensOverTheIntroWithSixSwatchesAndTheMixButton) {
   EXPECT_EQ(grey.screenCentre().x, 400);
   EXPECT_EQ(grey.screenCentre().y, 120 + 240);
   for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i + 1);
     auto& w = *s.chooser.swatches[i];
+    EXPECT_EQ(f.h->control("control.chooser.swatch." + std::to_string(i + 1)), &w);
     EXPECT_EQ(w.kind(), eng::Kind::RoundRect);
-    EXPECT_EQ(w.x(), flight::kSwatchCentres[i][0]);
-    EXPECT_EQ(w.y(), flight::kSwatchCentres[i][1]);
+    EXPECT_EQ(w.screenCentre().x, kSwatchAt[i][0]);
+    EXPECT_EQ(w.screenCentre().y, kSwatchAt[i][1]);
     EXPECT_EQ(w.width(), 100);
     EXPECT_EQ(w.cornerRadius(), 30);
     EXPECT_EQ(w.strokeWidth, 3);
@@ -59,8 +64,7 @@ TEST(ColourChooser, SavesTheColourOfTheSwatchTouchedAfterSeveralMixes) {
     }
     Rgb shown = fillOf(*s.chooser.swatches[c.swatch]);
     // The swatch acts at the touch-down.
-    f.h->touch(eng::TouchPhase::Began, flight::kSwatchCentres[c.swatch][0],
-               flight::kSwatchCentres[c.swatch][1]);
+    f.h->touch(eng::TouchPhase::Began, kSwatchAt[c.swatch][0], kSwatchAt[c.swatch][1]);
     auto file = f.h->fileSettings();
     EXPECT_EQ((Rgb{file["ColorR"], file["ColorG"], file["ColorB"]}), shown) << c.mixes;
     EXPECT_EQ(fillOf(*s.backdrop.colourFill), shown);
@@ -68,8 +72,7 @@ TEST(ColourChooser, SavesTheColourOfTheSwatchTouchedAfterSeveralMixes) {
     for (eng::Image* o : {s.chooser.button.get(), s.controls.menuButton.get(), s.controls.goButton.get(),
                           s.jet.flyButton.get()})
       EXPECT_TRUE(o->isVisible());
-    f.h->touch(eng::TouchPhase::Ended, flight::kSwatchCentres[c.swatch][0],
-               flight::kSwatchCentres[c.swatch][1]);
+    f.h->touch(eng::TouchPhase::Ended, kSwatchAt[c.swatch][0], kSwatchAt[c.swatch][1]);
     EXPECT_EQ(s.chooser.panel, nullptr);
   }
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/core/random.h"
 #include "flight_support.h"
 
 namespace skarvel::test {
@@ -179,6 +180,30 @@ TEST(RatePrompt, RolledOnceAtConstruction) {
   // Once rated, the same roll asks nothing.
   Flight rated({{"RateAppInAppStore", true}}, seed);
   EXPECT_FALSE(rated.h->engine().dialogs.alertOpen());
+}
+
+// The roll is the scene's first draw: a seed prompts exactly when its first whole number from 1 to 5 is a 5,
+// and never once the player has rated.
+TEST(RatePrompt, OpensExactlyOnAFiveWhileNotRated) {
+  int fives = 0, fours = 0;
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    eng::Random draw;
+    draw.seed(seed);
+    int first = draw.range(1, 5);
+    bool five = first == 5;
+    fives += five;
+    fours += first == 4;
+    Flight run({{"RateAppInAppStore", false}}, seed);
+    EXPECT_EQ(run.h->engine().dialogs.alertOpen(), five);
+    if (five) {
+      Flight rated({{"RateAppInAppStore", true}}, seed);
+      EXPECT_FALSE(rated.h->engine().dialogs.alertOpen());
+    }
+  }
+  // The table holds seeds that prompt and seeds that roll a 4, which must not.
+  EXPECT_GT(fives, 0);
+  EXPECT_GT(fours, 0);
 }
 
 }  // namespace
