@@ -46,11 +46,9 @@ void attachCrashHandler(FlightScene& s) {
   Crash& c = s.crash;
   c.handler = eng::makeCollision([sp](const eng::CollisionEvent& e) {
     if (e.phase != eng::CollisionPhase::Began) return;
-    if (!e.other || e.other->myName != "jet" || sp->crash.jetCollided) return;
-    sp->crash.jetCollided = true;
-    if (eng::Body* b = sp->jet.sprite->body()) b->setType(eng::BodyType::Static);
-    sp->jet.canThrust = false;
-    crashSequence(*sp);
+    if (!e.other || e.other->myName != "jet") return;
+    // Once: a second contact finds the run already crashed.
+    sp->run.enter(*sp, RunState::Crashed);
   });
   for (auto& u : s.squadron.ufos)
     if (u.sprite && u.sprite->body()) u.sprite->body()->addCollision(c.handler);
@@ -58,25 +56,6 @@ void attachCrashHandler(FlightScene& s) {
   // The ship has no body before its first entry; it takes the handler when it gets one.
   eng::Image* ship = s.mothership.image.get();
   if (ship && ship->body()) ship->body()->addCollision(c.handler);
-}
-
-void crashSequence(FlightScene& s) {
-  stopFrameHandlers(s);
-  eng::Sprite& jet = *s.jet.sprite;
-  startExplosion(s, jet.x(), jet.y(), 3);
-  eng::DisplayObject* gone[] = {&jet,
-                                s.controls.pauseButton.get(),
-                                s.weapons.gunButton.get(),
-                                s.jet.flyButton.get(),
-                                s.shield.ball.get(),
-                                s.jet.arrow.get(),
-                                s.fuel.warning.get()};
-  for (eng::DisplayObject* o : gone)
-    if (o) o->hide();
-  s.app->playEffect(s.app->sounds.bombOneSound);
-  FlightScene* sp = &s;
-  s.ctx->timers.after(3000, [sp] { gameOver(*sp); });
-  s.app->engine.vibrate();
 }
 
 void gameOver(FlightScene& s) {

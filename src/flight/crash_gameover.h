@@ -12,7 +12,6 @@ struct FlightScene;
 // The crash and the game-over panel with its share icons.
 struct Crash {
   eng::CollisionListener handler;
-  bool jetCollided = false;
   std::shared_ptr<eng::Image> menuButton, replayButton, panel;
   std::shared_ptr<eng::Image> facebookIcon, tweetIcon, googleIcon;
   // In worlds whose jet the player draws: back to the designer.
@@ -25,7 +24,7 @@ void rollRatePrompt(FlightScene& s);
 // of them made.
 void attachCrashHandler(FlightScene& s);
 
-void crashSequence(FlightScene& s);
+// 3000 ms after the crash (the run enters Crashed): the game-over panel and the share panel.
 void gameOver(FlightScene& s);
 void makeScorePicture(FlightScene& s);
 void showSharePanel(FlightScene& s);

@@ -16,6 +16,7 @@
 #include "flight/mothership.h"
 #include "flight/obstacles.h"
 #include "flight/pickups.h"
+#include "flight/run.h"
 #include "flight/shield.h"
 #include "flight/squadron.h"
 #include "flight/weapons.h"
@@ -34,12 +35,12 @@ struct Controls {
   std::shared_ptr<eng::Text> introText;
   // The keys' one-line legend under the intro text, only where the player has a keyboard.
   std::shared_ptr<eng::Text> keyLegend;
-  bool paused = true;
 };
 
 // One flight scene: the mechanics, each with its own state, for exactly the scene's life. The mechanics'
-// functions take the whole scene, because they act on one another (a pickup arms the gun, a crash stops
-// the gauges); each keeps to its own state otherwise. Handlers point into it by raw pointer.
+// functions take the whole scene, because they act on one another (a pickup arms the gun, a kill counts);
+// the run's state and what each state shows and freezes belong to `run` alone. Handlers point into it by
+// raw pointer.
 struct FlightScene {
   App* app = nullptr;
   eng::SceneContext* ctx = nullptr;
@@ -54,6 +55,8 @@ struct FlightScene {
   double objectSpeed = 5;
   // The checks of every frame, from construction on, before the first GO too.
   eng::FrameHandler mainCheck;
+  // Intro, flying, paused, crashed or complete: GO, pause, a crash and level complete go through it.
+  Run run;
 
   Controls controls;
   Backdrop backdrop;
@@ -72,7 +75,7 @@ struct FlightScene {
   Crash crash;
   ColourChooser chooser;
 
-  // The scene handlers that GO adds and that pause, a crash and level complete remove, in their order.
+  // The scene handlers that flying runs and every other state of the run stops, in their order.
   std::vector<eng::FrameHandler> sceneHandlers() const;
 
   FlightScene() = default;

@@ -31,7 +31,7 @@ std::shared_ptr<eng::Rect> makeBar(double left, double top) {
 
 bool jetFlying(const FlightScene& s) {
   eng::Body* b = s.jet.sprite ? s.jet.sprite->body() : nullptr;
-  return !s.controls.paused && b && b->isDynamic();
+  return !s.run.paused() && b && b->isDynamic();
 }
 
 void makeFuelGauge(FlightScene& s) {

@@ -59,7 +59,6 @@ void makeJet(FlightScene& s) {
       {.type = eng::BodyType::Static, .density = 1, .bounce = 0.1, .friction = 2, .radius = j.heaviness});
   body->setLinearVelocity(0, 0);
   body->setAngularVelocity(0);
-  s.crash.jetCollided = false;
 
   // The glide keeps placing the jet for its full second, even once GO has let physics take over.
   j.intro = s.ctx->tweens.to(j.sprite, {.x = 150, .y = 250}, 1000, eng::Easing::Linear);

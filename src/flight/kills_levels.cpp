@@ -73,22 +73,13 @@ void addKill(FlightScene& s) {
 }
 
 void levelCompleteCheck(FlightScene& s) {
+  if (s.kills.count >= kKillsToComplete) s.run.enter(s, RunState::Complete);
+}
+
+void payCompleteReward(FlightScene& s) { payBonus(s); }
+
+void showLevelCompletePanel(FlightScene& s) {
   Kills& k = s.kills;
-  if (k.count < kKillsToComplete || !k.levelCompleteArmed) return;
-  s.ctx->frames.remove(s.mainCheck);
-  stopFrameHandlers(s);
-  s.app->engine.audio.stop();
-  k.levelCompleteArmed = false;
-  payBonus(s);
-
-  if (eng::Body* b = s.jet.sprite->body()) b->setType(eng::BodyType::Static);
-  s.jet.flyButton->hide();
-  s.controls.pauseButton->hide();
-  if (s.weapons.gunButton) s.weapons.gunButton->hide();
-  s.jet.canThrust = false;
-  if (s.shield.ball) s.shield.ball->hide();
-  s.jet.arrow->hide();
-
   k.levelCompletePanel = eng::newImage("level_complete.png");
   k.levelCompletePanel->setPosition(400, 240);
   k.nextButton = eng::newImage("next_level_btn.png");

@@ -25,7 +25,6 @@ struct Kills {
   int startBest = 0;
   int levelTarget = 0;
   int levelNumber = 0;
-  bool levelCompleteArmed = true;
   std::string milestoneText;  // the caption of the latest milestone reached
 
   std::shared_ptr<eng::Text> bestScoreLine, milestoneCaption, bonusText;
@@ -43,8 +42,11 @@ int storedBest(const FlightScene& s);
 void makeBestScoreLine(FlightScene& s);
 // One UFO destroyed.
 void addKill(FlightScene& s);
-// At 1000 kills: the run stops and the level-complete panel shows, once.
+// At 1000 kills the run enters Complete, once.
 void levelCompleteCheck(FlightScene& s);
+// Level complete's bonus, paid on entering Complete, and its panel with the next and replay buttons.
+void payCompleteReward(FlightScene& s);
+void showLevelCompletePanel(FlightScene& s);
 // A count on a multiple of 25 at or above the stored best pays the bonus and shows the caption.
 void milestoneCheck(FlightScene& s);
 

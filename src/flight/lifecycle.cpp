@@ -48,43 +48,6 @@ void mainCheckPass(FlightScene& s) {
   milestoneCheck(s);
 }
 
-void go(FlightScene& s) {
-  Controls& c = s.controls;
-  c.menuButton->hide();
-  c.goButton->hide();
-  s.jet.flyButton->show();
-  c.pauseButton->show();
-  c.introPicture->hide();
-  c.introText->hide();
-  if (c.keyLegend) c.keyLegend->hide();
-  if (s.weapons.gunButton) s.weapons.gunButton->show();
-  if (s.chooser.button) s.chooser.button->hide();
-
-  for (auto& h : s.sceneHandlers()) s.ctx->frames.add(h);
-
-  if (eng::Body* b = s.jet.sprite->body()) b->setType(eng::BodyType::Dynamic);
-  if (s.jet.animated) s.jet.sprite->play();
-  c.pausedOverlay->hide();
-
-  playMusic(s);
-  if (s.app->settings().isTrue("musicOn")) s.app->engine.audio.resume(1);
-  c.paused = false;
-}
-
-void pause(FlightScene& s) {
-  Controls& c = s.controls;
-  stopFrameHandlers(s);
-  if (eng::Body* b = s.jet.sprite->body()) b->setType(eng::BodyType::Static);
-  s.jet.flyButton->hide();
-  c.pauseButton->hide();
-  c.menuButton->show();
-  c.goButton->show();
-  if (s.weapons.gunButton) s.weapons.gunButton->hide();
-  c.pausedOverlay->show();
-  if (s.app->settings().isTrue("musicOn")) s.app->engine.audio.pause(1);
-  c.paused = true;
-}
-
 // GO, pause and menu act at the first touch event that reaches them, whatever its phase (a finger may slide
 // onto them), and give no press feedback.
 void onTouchDown(eng::DisplayObject& b, std::function<void()> act) {
@@ -117,14 +80,12 @@ void makeIntro(FlightScene& s) {
 
 void attachControls(FlightScene& s) {
   FlightScene* sp = &s;
-  onTouchDown(*s.controls.goButton, [sp] { go(*sp); });
-  onTouchDown(*s.controls.pauseButton, [sp] { pause(*sp); });
-  // Unseen, a flight would crash: it pauses as its pause button would, wherever the pause button shows.
-  s.ctx->onBackground = [sp] {
-    if (sp->controls.pauseButton->isVisible()) pause(*sp);
-  };
-  // A phone's screen stays on while the jet flies: exactly while the pause button shows.
-  s.ctx->keepsScreenOn = [sp] { return sp->controls.pauseButton->isVisible(); };
+  onTouchDown(*s.controls.goButton, [sp] { sp->run.enter(*sp, RunState::Flying); });
+  onTouchDown(*s.controls.pauseButton, [sp] { sp->run.enter(*sp, RunState::Paused); });
+  // Unseen, a flight would crash: it pauses as its pause button would; only a flight can pause.
+  s.ctx->onBackground = [sp] { sp->run.enter(*sp, RunState::Paused); };
+  // A phone's screen stays on while the jet flies.
+  s.ctx->keepsScreenOn = [sp] { return sp->run.state() == RunState::Flying; };
   App* ap = s.app;
   onTouchDown(*s.controls.menuButton, [sp, ap] {
     stopFrameHandlers(*sp);
@@ -292,6 +253,7 @@ eng::GroupPtr buildFlightScene(App& app, eng::SceneContext& ctx, const WorldEntr
   startShieldTimer(s);
 
   attachControls(s);
+  s.run.begin(s);
 
   stack(s);
   s.root->insert(s.group);

@@ -48,8 +48,8 @@ struct Game {
     h->tap(740, 420);
   }
   bool crash(int maxFrames = 1500) {
-    for (int i = 0; i < maxFrames && !s().crash.jetCollided; ++i) h->frames(1);
-    return s().crash.jetCollided;
+    for (int i = 0; i < maxFrames && s().run.state() != flight::RunState::Crashed; ++i) h->frames(1);
+    return s().run.state() == flight::RunState::Crashed;
   }
   int linesContaining(const std::string& part) const {
     int n = 0;

@@ -73,11 +73,11 @@ TEST(Crash, HandlerCountsOnlyTheJetsFirstBeganContact) {
   auto other = eng::newRect(0, 0, 10, 10);
   other->myName = "fireBall";
   (*s.crash.handler)({eng::CollisionPhase::Began, s.backdrop.floor.get(), other.get()});
-  EXPECT_FALSE(s.crash.jetCollided);
+  EXPECT_NE(s.run.state(), flight::RunState::Crashed);
   (*s.crash.handler)({eng::CollisionPhase::Ended, s.backdrop.floor.get(), s.jet.sprite.get()});
-  EXPECT_FALSE(s.crash.jetCollided);
+  EXPECT_NE(s.run.state(), flight::RunState::Crashed);
   (*s.crash.handler)({eng::CollisionPhase::Began, s.backdrop.floor.get(), s.jet.sprite.get()});
-  EXPECT_TRUE(s.crash.jetCollided);
+  EXPECT_EQ(s.run.state(), flight::RunState::Crashed);
   (*s.crash.handler)({eng::CollisionPhase::Began, s.backdrop.floor.get(), s.jet.sprite.get()});
   run.h->waitMs(3100);
   EXPECT_EQ(run.h->engine().log.vibrations, 1);

@@ -24,7 +24,7 @@ void Flight::go() {
 bool Flight::flyUntilCrash(int maxFrames) {
   for (int i = 0; i < maxFrames; ++i) {
     h->frames(1);
-    if (s().crash.jetCollided) return true;
+    if (s().run.state() == flight::RunState::Crashed) return true;
   }
   return false;
 }

@@ -42,7 +42,7 @@ TEST(JetGlide, KeepsPlacingTheJetForOneSecondEvenAfterGo) {
     EXPECT_NEAR(probe.at[59].x, 150, 1e-9);
     EXPECT_NEAR(probe.at[59].y, 250, 1e-9);
     EXPECT_EQ(s.jet.sprite->body()->isDynamic(), pressGo);
-    EXPECT_FALSE(s.crash.jetCollided);
+    EXPECT_NE(s.run.state(), flight::RunState::Crashed);
   }
 }
 

@@ -120,7 +120,7 @@ TEST(LevelComplete, RecordRunToExactly1000PaysTwice) {
     run.h->frames(1);
     EXPECT_EQ(coins(run), 6250.0 * c.paid);
     EXPECT_EQ(s.kills.count, c.countAfter);
-    EXPECT_FALSE(s.kills.levelCompleteArmed);
+    EXPECT_EQ(s.run.state(), flight::RunState::Complete);
     EXPECT_FALSE(s.jet.canThrust);
     EXPECT_TRUE(run.handlerNames().empty());
     EXPECT_FALSE(s.jet.sprite->body()->isDynamic());

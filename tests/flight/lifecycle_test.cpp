@@ -43,7 +43,7 @@ TEST(FlightIntro, StartsWithMainCheckOnlyAndTheTopBanner) {
   run.h->frames(2);
   auto& s = run.s();
   EXPECT_EQ(run.handlerNames(), std::vector<std::string>{"mainCheck"});
-  EXPECT_TRUE(s.controls.paused);
+  EXPECT_TRUE(s.run.paused());
   EXPECT_TRUE(s.jet.canThrust);
   EXPECT_EQ(s.kills.count, 0);
   EXPECT_EQ(s.weapons.currentRocketImage, "rocket_one.png");
@@ -97,7 +97,7 @@ TEST(FlightGo, ActsAtTouchDownAndStartsTheFlight) {
   EXPECT_FALSE(s.controls.introText->shown());
   EXPECT_TRUE(s.jet.flyButton->shown());
   EXPECT_TRUE(s.controls.pauseButton->shown());
-  EXPECT_FALSE(s.controls.paused);
+  EXPECT_FALSE(s.run.paused());
   EXPECT_TRUE(s.jet.sprite->isPlaying());
   EXPECT_EQ(s.controls.goButton->xScale(), 1);  // no press feedback
   // mainCheck was already there, so it keeps its place; the press also reached the fly button.
@@ -118,11 +118,11 @@ TEST(FlightGo, AFingerSlidingOntoGoOrPauseActsToo) {
   run.h->frames(70);
   auto& s = run.s();
   run.h->touch(TouchPhase::Began, 600, 420, 3);
-  EXPECT_TRUE(s.controls.paused);
+  EXPECT_TRUE(s.run.paused());
   run.h->touch(TouchPhase::Moved, 740, 420, 3);  // the first event that reaches GO
-  EXPECT_FALSE(s.controls.paused);
+  EXPECT_FALSE(s.run.paused());
   run.h->touch(TouchPhase::Moved, 740, 30, 3);
-  EXPECT_TRUE(s.controls.paused);  // ... and then pause
+  EXPECT_TRUE(s.run.paused());  // ... and then pause
   EXPECT_TRUE(s.controls.goButton->shown());
 }
 
@@ -155,7 +155,7 @@ TEST(FlightPause, FreezesAndGoRestoresTheThirteenInOrder) {
   run.h->frames(5);
   run.pause();
   EXPECT_TRUE(run.handlerNames().empty());
-  EXPECT_TRUE(s.controls.paused);
+  EXPECT_TRUE(s.run.paused());
   EXPECT_FALSE(s.jet.sprite->body()->isDynamic());
   EXPECT_TRUE(s.controls.pausedOverlay->shown());
   EXPECT_TRUE(s.controls.goButton->shown());
@@ -174,7 +174,7 @@ TEST(FlightPause, FreezesAndGoRestoresTheThirteenInOrder) {
   run.h->frames(1);
   EXPECT_EQ(s.backdrop.tile1->x(), tx - 10);
   EXPECT_EQ(s.backdrop.tile2->x(), tx + 800 - 10);
-  EXPECT_FALSE(s.controls.paused);
+  EXPECT_FALSE(s.run.paused());
   EXPECT_FALSE(s.controls.pausedOverlay->shown());
 }
 
@@ -195,7 +195,7 @@ TEST(FlightBackground, PausesAFlightLikeThePauseButtonAndNothingElse) {
   run.h->frames(5);
   e.background(true);
   EXPECT_TRUE(run.handlerNames().empty());
-  EXPECT_TRUE(s.controls.paused);
+  EXPECT_EQ(s.run.state(), flight::RunState::Paused);
   EXPECT_FALSE(s.jet.sprite->body()->isDynamic());
   EXPECT_TRUE(s.controls.pausedOverlay->shown());
   EXPECT_TRUE(s.controls.goButton->shown());

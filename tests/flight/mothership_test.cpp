@@ -91,7 +91,7 @@ TEST(Mothership, TouchingTheShipCrashesTheJet) {
   f.h->frames(1);
   f.ship().setPosition(s.jet.sprite->x() + 60, s.jet.sprite->y());
   f.h->frames(2);
-  EXPECT_TRUE(s.crash.jetCollided);
+  EXPECT_EQ(s.run.state(), flight::RunState::Crashed);
 }
 
 TEST(Mothership, NinetySixOverlappingStepsDestroyItAndRefillARunningShield) {
@@ -159,7 +159,7 @@ TEST(Mothership, EntersAtOnceAt1000Kills) {
   ShipFlight f;
   auto& s = f.s();
   s.kills.count = 1000;
-  s.kills.levelCompleteArmed = false;  // keep the level-complete check out of the way
+  f.frames().remove(s.mainCheck);  // keep the level-complete check out of the way
   f.h->frames(1);
   EXPECT_TRUE(s.mothership.active);
 }

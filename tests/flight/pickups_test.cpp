@@ -164,7 +164,7 @@ TEST(Shield, TheBallStaysOnTheJetAsDrawnWhileCoinsAndPickupsPushIt) {
     thing.setPosition(9000, 240);
     f.h->frames(1);
   }
-  EXPECT_FALSE(s.crash.jetCollided);
+  EXPECT_NE(s.run.state(), flight::RunState::Crashed);
   // Paused, the main check no longer places it, and it still does not fall off the jet.
   f.pause();
   for (int i = 0; i < 60; ++i) {

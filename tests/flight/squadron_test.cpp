@@ -64,7 +64,7 @@ TEST(Squadron, ARocketHeldOnAUfoForManyStepsCountsOneKill) {
   // The rocket is not stopped by the UFO.
   EXPECT_EQ(f.rockets().size(), 1u);
   EXPECT_GT(rocket->x(), 250);
-  EXPECT_FALSE(f.s().crash.jetCollided);
+  EXPECT_NE(f.s().run.state(), flight::RunState::Crashed);
 }
 
 TEST(Squadron, TwoUfosOnOneRocketInOneStepCountTwo) {
@@ -100,18 +100,18 @@ TEST(Squadron, AUfoTheShieldDestroysCanStillCrashTheJetUntilTheNextMainCheck) {
     f.h->frames(1);
     EXPECT_EQ(s.kills.count, 1);
     EXPECT_FALSE(ufo.isVisible());
-    EXPECT_FALSE(s.crash.jetCollided);
+    EXPECT_NE(s.run.state(), flight::RunState::Crashed);
     EXPECT_TRUE(ufo.body()->hasCollision(s.crash.handler));
 
     if (touchBeforeCheck) {
       ufo.setPosition(s.jet.sprite->x(), s.jet.sprite->y());
       f.ctx().physics().step(1.0 / 60);
-      EXPECT_TRUE(s.crash.jetCollided);
+      EXPECT_EQ(s.run.state(), flight::RunState::Crashed);
     } else {
       f.eachFrame([&] { ufo.setPosition(s.jet.sprite->x(), s.jet.sprite->y()); });
       f.h->frames(5);
       EXPECT_FALSE(ufo.body()->hasCollision(s.crash.handler));
-      EXPECT_FALSE(s.crash.jetCollided);
+      EXPECT_NE(s.run.state(), flight::RunState::Crashed);
     }
     EXPECT_EQ(s.kills.count, 1);
   }
@@ -137,7 +137,7 @@ TEST(Squadron, ALiveUfoTouchingTheJetCrashesIt) {
   auto& ufo = *f.s().squadron.ufos[1].sprite;
   ufo.setPosition(f.s().jet.sprite->x() + 20, f.s().jet.sprite->y());
   f.h->frames(1);
-  EXPECT_TRUE(f.s().crash.jetCollided);
+  EXPECT_EQ(f.s().run.state(), flight::RunState::Crashed);
   EXPECT_EQ(f.s().kills.count, 0);
 }
 

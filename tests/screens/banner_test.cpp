@@ -109,7 +109,8 @@ TEST(Banner, CoversNoTextOrControlOnAnyScreenThatShowsOne) {
                      palette ? "color_hide.png" : "color_arrow.png", [palette] {
                        auto h = openAt("world_8", atLevel40(8));
                        go(*h);
-                       for (int i = 0; i < 1500 && !flightOf(*h).crash.jetCollided; ++i) h->frames(1);
+                       for (int i = 0; i < 1500 && flightOf(*h).run.state() != flight::RunState::Crashed; ++i)
+                         h->frames(1);
                        h->waitMs(3100);
                        h->tapImage("color_newJet.png");
                        h->frames(1);
@@ -139,7 +140,8 @@ TEST(Banner, CoversNoTextOrControlOnAnyScreenThatShowsOne) {
     cases.push_back({world + " game over", "game_over_bg.png", [world, w] {
                        auto h = openAt(world, atLevel40(w));
                        go(*h);
-                       for (int i = 0; i < 1500 && !flightOf(*h).crash.jetCollided; ++i) h->frames(1);
+                       for (int i = 0; i < 1500 && flightOf(*h).run.state() != flight::RunState::Crashed; ++i)
+                         h->frames(1);
                        h->waitMs(3100);
                        return h;
                      }});

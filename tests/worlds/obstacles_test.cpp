@@ -190,7 +190,7 @@ TEST(Obstacles, FlyingIntoOneWithTheShieldUpCrashesTheJet) {
     double jy = s.jet.sprite->y();
     first.setPosition(300, jy);
     run.h->frames(40);
-    EXPECT_TRUE(s.crash.jetCollided);
+    EXPECT_EQ(s.run.state(), flight::RunState::Crashed);
     EXPECT_FALSE(s.jet.canThrust);
     EXPECT_FALSE(s.jet.sprite->body()->isDynamic());
     EXPECT_TRUE(s.explosion->isVisible());
@@ -248,7 +248,7 @@ TEST(Obstacles, ARocketPassesThroughAndScoresOnTheUfoBehind) {
     EXPECT_FALSE(ufo.isVisible());
     EXPECT_GT(furthest, 380);  // as far as in open air
     EXPECT_EQ(first.x(), 250);
-    EXPECT_FALSE(s.crash.jetCollided);
+    EXPECT_NE(s.run.state(), flight::RunState::Crashed);
   }
 }
 
