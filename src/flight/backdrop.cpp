@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "flight/body_kind.h"
 #include "flight/flight_scene.h"
 
 namespace skarvel::flight {
@@ -13,8 +14,11 @@ std::shared_ptr<eng::Image> makeStrip(FlightScene& s, double centreY) {
   auto strip = eng::newImage("invisiblePng.png");
   strip->setAnchor(0, 0.5);
   strip->setPosition(0, centreY);
-  s.ctx->physics().addBody(*strip,
-                           {.type = eng::BodyType::Static, .density = 1, .bounce = 0.1, .friction = 2});
+  s.ctx->physics().addBody(*strip, {.type = eng::BodyType::Static,
+                                    .density = 1,
+                                    .bounce = 0.1,
+                                    .friction = 2,
+                                    .kind = bits(BodyKind::Strip)});
   return strip;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/host/engine.h"
 #include "engine/widgets/button.h"
+#include "flight/body_kind.h"
 #include "flight/flight_scene.h"
 
 namespace skarvel::flight {
@@ -46,7 +47,7 @@ void attachCrashHandler(FlightScene& s) {
   Crash& c = s.crash;
   c.handler = eng::makeCollision([sp](const eng::CollisionEvent& e) {
     if (e.phase != eng::CollisionPhase::Began) return;
-    if (!e.other || e.other->myName != "jet") return;
+    if (kindOf(e.other) != BodyKind::Jet) return;
     // Once: a second contact finds the run already crashed.
     sp->run.enter(*sp, RunState::Crashed);
   });

@@ -1,5 +1,6 @@
 #include "flight/jet.h"
 
+#include "flight/body_kind.h"
 #include "flight/designed_jet.h"
 #include "flight/flight_scene.h"
 
@@ -54,9 +55,12 @@ void makeJet(FlightScene& s) {
   j.sprite->setFrame(1);
   j.sprite->myName = "jet";
   // The radius stays the upgrade's, whatever the picture's scale: a lighter jet is a smaller circle.
-  eng::Body* body = s.ctx->physics().addBody(
-      *j.sprite,
-      {.type = eng::BodyType::Static, .density = 1, .bounce = 0.1, .friction = 2, .radius = j.heaviness});
+  eng::Body* body = s.ctx->physics().addBody(*j.sprite, {.type = eng::BodyType::Static,
+                                                         .density = 1,
+                                                         .bounce = 0.1,
+                                                         .friction = 2,
+                                                         .radius = j.heaviness,
+                                                         .kind = bits(BodyKind::Jet)});
   body->setLinearVelocity(0, 0);
   body->setAngularVelocity(0);
 
@@ -90,10 +94,10 @@ void makeJet(FlightScene& s) {
 
 void attachJetFilter(FlightScene& s) {
   s.jet.filter = eng::makePreSolve([](const eng::PreSolveEvent& e) {
-    const std::string& tag = e.other->myName;
+    BodyKind k = kindOf(e.other);
     // The obstacles crash the jet through their collision listener; they neither push nor stop it.
-    if (tag == "fireBall" || tag == "eBall" || tag == "fuelGallon" || tag == "woodBrickOne" ||
-        tag == "woodBrickTwo")
+    if (k == BodyKind::Rocket || k == BodyKind::ShieldBall || k == BodyKind::FuelGallon ||
+        k == BodyKind::Obstacle)
       e.contact->setEnabled(false);
   });
   s.jet.sprite->body()->addPreSolve(s.jet.filter);

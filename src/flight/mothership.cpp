@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "engine/core/random.h"
+#include "flight/body_kind.h"
 #include "flight/flight_scene.h"
 
 namespace skarvel::flight {
@@ -23,7 +24,8 @@ void ensureBody(FlightScene& s) {
   eng::Image& ship = *m.image;
   if (ship.body()) return;
   // Made at the first entry and kept: a waiting ship off screen has nothing to hit.
-  eng::Body* b = s.ctx->physics().addBody(ship, {.type = eng::BodyType::Static});
+  eng::Body* b =
+      s.ctx->physics().addBody(ship, {.type = eng::BodyType::Static, .kind = bits(BodyKind::Mothership)});
   ship.myName = "motherShip";
   b->addPreSolve(m.preSolve);
   if (s.crash.handler) b->addCollision(s.crash.handler);
@@ -78,7 +80,7 @@ void attachMothershipContacts(FlightScene& s) {
   Mothership* m = &s.mothership;
   // Waits for the body the ship gets at its first entry.
   m->preSolve = eng::makePreSolve([m](const eng::PreSolveEvent& e) {
-    if (e.other->myName != "fireBall") return;
+    if (kindOf(e.other) != BodyKind::Rocket) return;
     e.contact->setEnabled(false);
     // A hundredth per overlapping step of each rocket. Rockets still flying after the run has ended keep
     // wearing it down with no step left to destroy it; the bar stops at empty.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/random.h"
+#include "flight/body_kind.h"
 #include "flight/flight_scene.h"
 
 namespace skarvel::flight {
@@ -26,11 +27,14 @@ void makeObstacles(FlightScene& s) {
     // Placed by the top-left corner; from here on it moves and turns about its centre.
     o.image->setPosition(row.startLeft + o.image->width() / 2, row.startTop + o.image->height() / 2);
     o.image->myName = row.tag;
-    s.ctx->physics().addBody(
-        *o.image,
-        {.type = eng::BodyType::Static, .density = 1, .bounce = 0.1, .friction = 2, .radius = row.radius});
+    s.ctx->physics().addBody(*o.image, {.type = eng::BodyType::Static,
+                                        .density = 1,
+                                        .bounce = 0.1,
+                                        .friction = 2,
+                                        .radius = row.radius,
+                                        .kind = bits(row.kind)});
     o.filter = eng::makePreSolve([](const eng::PreSolveEvent& e) {
-      if (e.other->myName == "fireBall") e.contact->setEnabled(false);
+      if (kindOf(e.other) == BodyKind::Rocket) e.contact->setEnabled(false);
     });
     o.image->body()->addPreSolve(o.filter);
     if (row.waves) startWave(o, o.image->y());

@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/wallet.h"
 #include "engine/core/random.h"
+#include "flight/body_kind.h"
 #include "flight/flight_scene.h"
 
 namespace skarvel::flight {
@@ -42,6 +43,7 @@ const std::vector<Pickup> kTable = {
     {.name = "fuelGallon",
      .picture = "fuel_gallon.png",
      .tag = "fuelGallon",
+     .bodyKind = BodyKind::FuelGallon,
      .left = 2000,
      .top = 200,
      .comeBackX = {2000, 2000},
@@ -51,6 +53,7 @@ const std::vector<Pickup> kTable = {
      .layer = L::OverShieldBall},
     {.name = "coin_50",
      .picture = "coin_50.png",
+     .bodyKind = BodyKind::Coin,
      .left = 200,
      .top = 300,
      .radius = 25,
@@ -59,6 +62,7 @@ const std::vector<Pickup> kTable = {
      .pays = 100},
     {.name = "coin_100",
      .picture = "coin_100.png",
+     .bodyKind = BodyKind::Coin,
      .left = 400,
      .top = 300,
      .radius = 25,
@@ -67,6 +71,7 @@ const std::vector<Pickup> kTable = {
      .pays = 200},
     {.name = "coin_500",
      .picture = "coin_500.png",
+     .bodyKind = BodyKind::Coin,
      .startFromEntry = true,
      .radius = 25,
      .comeBackX = {400, 1500},
@@ -89,10 +94,10 @@ eng::PreSolveListener takenByJet(FlightScene& s, const Pickup& kind, eng::Image&
   const Pickup* k = &kind;
   eng::Image* it = &item;
   return eng::makePreSolve([sp, k, it](const eng::PreSolveEvent& e) {
-    const std::string& tag = e.other->myName;
-    if (tag == "fireBall") {
+    BodyKind other = kindOf(e.other);
+    if (other == BodyKind::Rocket) {
       e.contact->setEnabled(false);
-    } else if (tag == "jet") {
+    } else if (other == BodyKind::Jet) {
       e.contact->setEnabled(false);
       if (!k->takenWhileHidden && !it->isVisible()) return;
       if (k->taken) k->taken(*sp);
@@ -107,7 +112,7 @@ eng::CollisionListener coinPayer(FlightScene& s, const Pickup& kind, eng::Image&
   int pay = kind.pays;
   eng::Image* c = &coin;
   return eng::makeCollision([sp, pay, c](const eng::CollisionEvent& e) {
-    if (e.phase != eng::CollisionPhase::Began || e.other->myName != "jet" || !c->isVisible()) return;
+    if (e.phase != eng::CollisionPhase::Began || kindOf(e.other) != BodyKind::Jet || !c->isVisible()) return;
     App& app = *sp->app;
     Wallet wallet(app);
     wallet.pay(pay);
@@ -135,9 +140,12 @@ void makePickups(FlightScene& s) {
     // Placed by the top-left corner at first; from then on by the centre.
     img->setPosition(left + img->width() / 2, top + img->height() / 2);
     img->setRotation(kind.rotation);
-    s.ctx->physics().addBody(
-        *img,
-        {.type = eng::BodyType::Static, .density = 1, .bounce = 0.1, .friction = 2, .radius = kind.radius});
+    s.ctx->physics().addBody(*img, {.type = eng::BodyType::Static,
+                                    .density = 1,
+                                    .bounce = 0.1,
+                                    .friction = 2,
+                                    .radius = kind.radius,
+                                    .kind = bits(kind.bodyKind)});
     if (*kind.tag) img->myName = kind.tag;
     items.push_back({.kind = &kind, .image = img});
   }

@@ -6,6 +6,7 @@
 #include "engine/display/display_object.h"
 #include "engine/physics/physics_world.h"
 #include "engine/time/frame_set.h"
+#include "flight/body_kind.h"
 #include "flight/world_entry.h"
 
 namespace skarvel::flight {
@@ -20,7 +21,8 @@ enum class PickupLayer { UnderShieldBall, OverShieldBall, OverMothership };
 struct Pickup {
   const char* name;  // its frame step's name
   const char* picture;
-  const char* tag = "";         // the body's tag, for the filters of others
+  const char* tag = "";  // the body's tag in the dumps
+  BodyKind bodyKind = BodyKind::Pickup;
   double left = 0, top = 0;     // first place, by the top-left corner; from then on placed by the centre
   bool startFromEntry = false;  // at the entry's big-coin corner instead
   double rotation = 0;

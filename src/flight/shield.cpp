@@ -1,5 +1,6 @@
 #include "flight/shield.h"
 
+#include "flight/body_kind.h"
 #include "flight/flight_scene.h"
 
 namespace skarvel::flight {
@@ -60,10 +61,14 @@ void makeShieldBall(FlightScene& s) {
   sh.ball->hide();
   sh.ball->myName = "eBall";
   // The radius is the shield's reach, whatever the picture's scale.
-  s.ctx->physics().addBody(
-      *sh.ball, {.type = eng::BodyType::Dynamic, .density = 1, .bounce = 0.1, .friction = 2, .radius = 60});
+  s.ctx->physics().addBody(*sh.ball, {.type = eng::BodyType::Dynamic,
+                                      .density = 1,
+                                      .bounce = 0.1,
+                                      .friction = 2,
+                                      .radius = 60,
+                                      .kind = bits(BodyKind::ShieldBall)});
   sh.ballFilter = eng::makePreSolve([](const eng::PreSolveEvent& e) {
-    if (e.other->myName == "fireBall") e.contact->setEnabled(false);
+    if (kindOf(e.other) == BodyKind::Rocket) e.contact->setEnabled(false);
   });
   sh.ball->body()->addPreSolve(sh.ballFilter);
 }

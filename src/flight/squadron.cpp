@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/random.h"
+#include "flight/body_kind.h"
 #include "flight/flight_scene.h"
 
 namespace skarvel::flight {
@@ -39,17 +40,17 @@ void kill(FlightScene& s, Ufo& u) {
 }
 
 void preSolve(FlightScene& s, Ufo& u, const eng::PreSolveEvent& e) {
-  const std::string& tag = e.other->myName;
+  BodyKind k = kindOf(e.other);
   bool alive = u.sprite->isVisible();
-  if (tag == "fireBall") {
+  if (k == BodyKind::Rocket) {
     e.contact->setEnabled(false);
     // The rocket flies on; later steps of the same overlap find the UFO already hidden.
     if (alive) kill(s, u);
     u.sprite->hide();
-  } else if (tag == "jet") {
+  } else if (k == BodyKind::Jet) {
     // The crash comes from the crash handler's "began"; the jet itself passes through.
     e.contact->setEnabled(false);
-  } else if (tag == "eBall") {
+  } else if (k == BodyKind::ShieldBall) {
     e.contact->setEnabled(false);
     if (alive && s.shield.up()) kill(s, u);
   }
@@ -66,8 +67,11 @@ void makeSquadron(FlightScene& s) {
     u.sprite->play();
     u.initY = 100;
     newPath(u);
-    s.ctx->physics().addBody(*u.sprite,
-                             {.type = eng::BodyType::Static, .density = 1, .bounce = 0.1, .friction = 2});
+    s.ctx->physics().addBody(*u.sprite, {.type = eng::BodyType::Static,
+                                         .density = 1,
+                                         .bounce = 0.1,
+                                         .friction = 2,
+                                         .kind = bits(BodyKind::Ufo)});
     u.preSolve = eng::makePreSolve([sp, up](const eng::PreSolveEvent& e) { preSolve(*sp, *up, e); });
     u.sprite->body()->addPreSolve(u.preSolve);
     u.step = eng::makeFrameHandler(kStepNames[i], [sp, up] { step(*sp, *up); });

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "flight/body_kind.h"
+
 namespace skarvel::flight {
 
 // A whole-number range, both bounds included.
@@ -12,7 +14,8 @@ struct IntRange {
 
 // One moving obstacle: a picture with a static body, tagged for the jet's filter, that crashes the jet.
 struct ObstacleRow {
-  std::string tag;  // its body's myName
+  std::string tag;                     // its body's myName, as the dumps show it
+  BodyKind kind = BodyKind::Obstacle;  // what the contact handlers take it for
   std::string image;
   double radius = 0;                   // a circle of this radius; 0 for the picture's rectangle
   double startLeft = 0, startTop = 0;  // top-left corner at construction; from then on placed by its centre

@@ -25,7 +25,8 @@ struct ShipFlight : Flight {
     rocket = eng::newImage("rocket_one.png");
     rocket->myName = "fireBall";
     s().group->insert(rocket);
-    ctx().physics().addBody(*rocket, {.type = eng::BodyType::Dynamic});
+    ctx().physics().addBody(*rocket,
+                            {.type = eng::BodyType::Dynamic, .kind = flight::bits(flight::BodyKind::Rocket)});
     pin = eng::makeFrameHandler("pin", [this] {
       rocket->setPosition(ship().x(), ship().y());
       rocket->body()->setLinearVelocity(0, 0);

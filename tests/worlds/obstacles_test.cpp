@@ -201,20 +201,22 @@ TEST(Obstacles, FlyingIntoOneWithTheShieldUpCrashesTheJet) {
 
 // The jet's filter lets both obstacle tags through, as it does rockets, the shield ball and the gallon; an
 // obstacle's own filter lets rockets through and nothing else.
-TEST(Obstacles, PreSolveFiltersByTag) {
+TEST(Obstacles, PreSolveFiltersByKind) {
   Flight run = worldRun(3);
   auto& s = run.s();
+  using K = flight::BodyKind;
   struct Case {
-    const char* tag;
+    K kind;
     bool throughJet, throughObstacle;
-  } cases[] = {{"fireBall", true, true},      {"eBall", true, false},
-               {"fuelGallon", true, false},   {"woodBrickOne", true, false},
-               {"woodBrickTwo", true, false}, {"jet", false, false},
-               {"motherShip", false, false},  {"", false, false}};
+  } cases[] = {{K::Rocket, true, true},    {K::ShieldBall, true, false}, {K::FuelGallon, true, false},
+               {K::Obstacle, true, false}, {K::Jet, false, false},       {K::Mothership, false, false},
+               {K::Ufo, false, false},     {K::Coin, false, false},      {K::None, false, false}};
+  // Bodies of their own world, so the scene's never meets them.
+  eng::PhysicsWorld world;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.tag);
+    SCOPED_TRACE(int(c.kind));
     auto other = eng::newRect(0, 0, 10, 10);
-    other->myName = c.tag;
+    world.addBody(*other, {.type = eng::BodyType::Static, .kind = flight::bits(c.kind)});
     eng::Contact forJet, forObstacle;
     (*s.jet.filter)({.self = s.jet.sprite.get(), .other = other.get(), .contact = &forJet});
     auto& o = s.obstacles.items[0];

@@ -112,6 +112,7 @@ Body* PhysicsWorld::addBody(DisplayObject& obj, const BodyDef& def) {
   bodies_.push_back(std::unique_ptr<Body>(new Body(this, &obj)));
   Body* b = bodies_.back().get();
   b->type_ = def.type;
+  b->kind_ = def.kind;
   obj.body_ = b;
   whenUnlocked([this, b, def] {
     if (!b->dead_) createB2(b, def);
@@ -132,6 +133,7 @@ void PhysicsWorld::createB2(Body* b, const BodyDef& def) {
   fd.density = float(def.density);
   fd.friction = float(def.friction);
   fd.restitution = float(def.bounce);
+  if (def.kind) fd.filter.categoryBits = def.kind;
   Vec2 org = o.boxOrigin();
   b2Vec2 centre(float((org.x + o.width() / 2) / kScale), float((org.y + o.height() / 2) / kScale));
   b2CircleShape circle;

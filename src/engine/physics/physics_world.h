@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,6 +20,9 @@ struct BodyDef {
   double density = 1, bounce = 0, friction = 0.3;
   // A circle of this radius (in screen units) when above 0; otherwise the object's own rectangle.
   double radius = 0;
+  // What kind of body this is, as the game numbers its kinds (one bit each); 0 for none. It is the
+  // fixture's Box2D category; every category still meets every other.
+  uint16_t kind = 0;
 };
 
 struct Contact {
@@ -53,6 +57,7 @@ class Body {
  public:
   DisplayObject* object() const { return object_; }
   BodyType type() const { return type_; }
+  uint16_t kind() const { return kind_; }
   bool isDynamic() const { return type_ == BodyType::Dynamic; }
   void setType(BodyType t);
 
@@ -94,6 +99,7 @@ class Body {
   DisplayObject* object_;
   b2Body* b2_ = nullptr;
   BodyType type_ = BodyType::Dynamic;
+  uint16_t kind_ = 0;
   bool dead_ = false;
   bool transformQueued_ = false;
   std::vector<PreSolveListener> preSolve_;
