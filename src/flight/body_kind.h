@@ -24,6 +24,13 @@ enum class BodyKind : uint16_t {
 
 inline uint16_t bits(BodyKind k) { return uint16_t(k); }
 
+// A rocket flies through everything but the UFOs, the mothership, the strips and other rockets; the shield
+// ball and the jet pass through each other. No handler acts on these pairs, so they make no contact at all.
+inline constexpr uint16_t kRocketPasses = uint16_t(BodyKind::Jet) | uint16_t(BodyKind::ShieldBall) |
+                                          uint16_t(BodyKind::Obstacle) | uint16_t(BodyKind::FuelGallon) |
+                                          uint16_t(BodyKind::Pickup) | uint16_t(BodyKind::Coin);
+inline constexpr uint16_t kShieldBallPasses = uint16_t(BodyKind::Jet) | uint16_t(BodyKind::Rocket);
+
 // The kind of the body an object carries; None without one.
 inline BodyKind kindOf(const eng::DisplayObject* o) {
   return o && o->body() ? BodyKind(o->body()->kind()) : BodyKind::None;

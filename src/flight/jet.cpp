@@ -95,10 +95,9 @@ void makeJet(FlightScene& s) {
 void attachJetFilter(FlightScene& s) {
   s.jet.filter = eng::makePreSolve([](const eng::PreSolveEvent& e) {
     BodyKind k = kindOf(e.other);
-    // The obstacles crash the jet through their collision listener; they neither push nor stop it.
-    if (k == BodyKind::Rocket || k == BodyKind::ShieldBall || k == BodyKind::FuelGallon ||
-        k == BodyKind::Obstacle)
-      e.contact->setEnabled(false);
+    // The obstacles crash the jet through their collision listener; they neither push nor stop it. Rockets
+    // and the shield ball never meet it.
+    if (k == BodyKind::FuelGallon || k == BodyKind::Obstacle) e.contact->setEnabled(false);
   });
   s.jet.sprite->body()->addPreSolve(s.jet.filter);
 }

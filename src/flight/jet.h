@@ -38,8 +38,7 @@ void makeBoundStrip(FlightScene& s);
 void makeArrowAndEgt(FlightScene& s);
 // The jet with its body, the intro glide and the fly button's handler.
 void makeJet(FlightScene& s);
-// The jet's own pre-solve filter: its rockets, the shield ball, the fuel gallon and the obstacles pass
-// through it.
+// The jet's own pre-solve filter: the fuel gallon and the obstacles pass through it.
 void attachJetFilter(FlightScene& s);
 
 // The strip that warns of the top and bottom edges, in worlds that have it.

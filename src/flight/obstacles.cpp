@@ -33,10 +33,6 @@ void makeObstacles(FlightScene& s) {
                                         .friction = 2,
                                         .radius = row.radius,
                                         .kind = bits(row.kind)});
-    o.filter = eng::makePreSolve([](const eng::PreSolveEvent& e) {
-      if (kindOf(e.other) == BodyKind::Rocket) e.contact->setEnabled(false);
-    });
-    o.image->body()->addPreSolve(o.filter);
     if (row.waves) startWave(o, o.image->y());
   }
   // Steps are made once the vector no longer moves: they point at their obstacle.

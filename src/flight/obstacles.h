@@ -19,7 +19,6 @@ struct Obstacle {
   double baseY = 0;
   int amplitude = 0;
   double phase = 0;  // radians
-  eng::PreSolveListener filter;
   eng::FrameHandler step;
 };
 
@@ -28,7 +27,7 @@ struct Obstacles {
   std::vector<Obstacle> items;
 };
 
-// The entry's obstacles at their start places, with their bodies, filters and frame steps.
+// The entry's obstacles at their start places, with their bodies and frame steps.
 void makeObstacles(FlightScene& s);
 // The crash handler on every obstacle. Needs the crash handler made.
 void attachObstacleCrash(FlightScene& s);

@@ -88,21 +88,17 @@ void comeBack(FlightScene& s, const Pickup& kind, eng::Image& item) {
   item.setVisible(!kind.comesBackShown || kind.comesBackShown(s));
 }
 
-// A rocket passes through every pickup; the jet takes it.
+// The jet takes it (a rocket never meets it).
 eng::PreSolveListener takenByJet(FlightScene& s, const Pickup& kind, eng::Image& item) {
   FlightScene* sp = &s;
   const Pickup* k = &kind;
   eng::Image* it = &item;
   return eng::makePreSolve([sp, k, it](const eng::PreSolveEvent& e) {
-    BodyKind other = kindOf(e.other);
-    if (other == BodyKind::Rocket) {
-      e.contact->setEnabled(false);
-    } else if (other == BodyKind::Jet) {
-      e.contact->setEnabled(false);
-      if (!k->takenWhileHidden && !it->isVisible()) return;
-      if (k->taken) k->taken(*sp);
-      it->hide();
-    }
+    if (kindOf(e.other) != BodyKind::Jet) return;
+    e.contact->setEnabled(false);
+    if (!k->takenWhileHidden && !it->isVisible()) return;
+    if (k->taken) k->taken(*sp);
+    it->hide();
   });
 }
 

@@ -66,11 +66,8 @@ void makeShieldBall(FlightScene& s) {
                                       .bounce = 0.1,
                                       .friction = 2,
                                       .radius = 60,
-                                      .kind = bits(BodyKind::ShieldBall)});
-  sh.ballFilter = eng::makePreSolve([](const eng::PreSolveEvent& e) {
-    if (kindOf(e.other) == BodyKind::Rocket) e.contact->setEnabled(false);
-  });
-  sh.ball->body()->addPreSolve(sh.ballFilter);
+                                      .kind = bits(BodyKind::ShieldBall),
+                                      .passes = kShieldBallPasses});
 }
 
 void makeShieldBar(FlightScene& s) {

@@ -17,7 +17,6 @@ struct Shield {
   // The ball's body is always there; only a shown ball destroys. It shows "e_ball.png", or "e_ball_Red.png"
   // below a quarter.
   std::shared_ptr<eng::Image> ball;
-  eng::PreSolveListener ballFilter;
   eng::TweenId grow = 0;
   std::shared_ptr<eng::Rect> bar;
   int hundredths = kFull;

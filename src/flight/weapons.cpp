@@ -48,8 +48,8 @@ void fireRocket(FlightScene& s) {
   auto rocket = eng::newImage(w.currentRocketImage);
   rocket->setPosition(jet.x(), jet.y());
   s.group->insert(rocket);
-  eng::Body* body =
-      s.ctx->physics().addBody(*rocket, {.type = eng::BodyType::Dynamic, .kind = bits(BodyKind::Rocket)});
+  eng::Body* body = s.ctx->physics().addBody(
+      *rocket, {.type = eng::BodyType::Dynamic, .kind = bits(BodyKind::Rocket), .passes = kRocketPasses});
   body->applyForce(1000, 0, rocket->x(), rocket->y());
   rocket->myName = "fireBall";
   // Each rocket has its own timer; the timer, not the rocket, holds the reference.

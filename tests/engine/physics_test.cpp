@@ -52,6 +52,33 @@ TEST(Physics, AContactDisabledInPreSolveStillReportsBeganAndPassesThrough) {
   EXPECT_TRUE(wb->hasCollision(began));
 }
 
+// A body that passes a kind makes no contact with it, from either side: no began, no pre-solve, and it goes
+// through; one of another kind still meets it.
+TEST(Physics, ABodyMeetsNoBodyOfAKindItPasses) {
+  struct Case {
+    uint16_t wallKind, wallPasses, ballKind, ballPasses;
+    bool meet;
+  } cases[] = {{1 << 1, 0, 1 << 2, 0, true},
+               {1 << 1, 1 << 2, 1 << 2, 0, false},
+               {1 << 1, 0, 1 << 2, 1 << 1, false},
+               {1 << 1, 1 << 3, 1 << 2, 0, true}};
+  for (auto& c : cases) {
+    PhysicsWorld world;
+    auto wall = newRect(400, 300, 40, 400);
+    auto ball = newCircle(300, 300, 10);
+    Body* wb = world.addBody(*wall, {.type = BodyType::Static, .kind = c.wallKind, .passes = c.wallPasses});
+    Body* bb = world.addBody(
+        *ball, {.type = BodyType::Dynamic, .radius = 10, .kind = c.ballKind, .passes = c.ballPasses});
+    int heard = 0;
+    wb->addPreSolve(makePreSolve([&](const PreSolveEvent&) { ++heard; }));
+    wb->addCollision(makeCollision([&](const CollisionEvent&) { ++heard; }));
+    bb->setLinearVelocity(600, 0);
+    for (int i = 0; i < 60; ++i) world.step(kDt);
+    EXPECT_EQ(heard > 0, c.meet);
+    EXPECT_EQ(ball->x() > 450, !c.meet);
+  }
+}
+
 TEST(Physics, ChangesAskedInsideAHandlerAreAppliedAfterTheStep) {
   PhysicsWorld world;
   auto floor = newRect(400, 500, 800, 40);

@@ -199,31 +199,32 @@ TEST(Obstacles, FlyingIntoOneWithTheShieldUpCrashesTheJet) {
   }
 }
 
-// The jet's filter lets both obstacle tags through, as it does rockets, the shield ball and the gallon; an
-// obstacle's own filter lets rockets through and nothing else.
+// The jet's filter lets the obstacles through, as it does the gallon; rockets and the shield ball never
+// meet the jet at all, and rockets never meet an obstacle.
 TEST(Obstacles, PreSolveFiltersByKind) {
   Flight run = worldRun(3);
   auto& s = run.s();
   using K = flight::BodyKind;
   struct Case {
     K kind;
-    bool throughJet, throughObstacle;
-  } cases[] = {{K::Rocket, true, true},    {K::ShieldBall, true, false}, {K::FuelGallon, true, false},
-               {K::Obstacle, true, false}, {K::Jet, false, false},       {K::Mothership, false, false},
-               {K::Ufo, false, false},     {K::Coin, false, false},      {K::None, false, false}};
+    bool throughJet;
+  } cases[] = {{K::FuelGallon, true}, {K::Obstacle, true}, {K::Jet, false}, {K::Mothership, false},
+               {K::Ufo, false},       {K::Coin, false},    {K::None, false}};
   // Bodies of their own world, so the scene's never meets them.
   eng::PhysicsWorld world;
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.kind));
     auto other = eng::newRect(0, 0, 10, 10);
     world.addBody(*other, {.type = eng::BodyType::Static, .kind = flight::bits(c.kind)});
-    eng::Contact forJet, forObstacle;
+    eng::Contact forJet;
     (*s.jet.filter)({.self = s.jet.sprite.get(), .other = other.get(), .contact = &forJet});
-    auto& o = s.obstacles.items[0];
-    (*o.filter)({.self = o.image.get(), .other = other.get(), .contact = &forObstacle});
     EXPECT_EQ(!forJet.enabled, c.throughJet);
-    EXPECT_EQ(!forObstacle.enabled, c.throughObstacle);
   }
+  EXPECT_TRUE(flight::kRocketPasses & flight::bits(K::Jet));
+  EXPECT_TRUE(flight::kRocketPasses & flight::bits(K::Obstacle));
+  EXPECT_TRUE(flight::kShieldBallPasses & flight::bits(K::Jet));
+  EXPECT_FALSE(flight::kRocketPasses & flight::bits(K::Ufo));
+  EXPECT_FALSE(flight::kRocketPasses & flight::bits(K::Mothership));
 }
 
 TEST(Obstacles, ARocketPassesThroughAndScoresOnTheUfoBehind) {

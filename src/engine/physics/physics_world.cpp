@@ -134,6 +134,7 @@ void PhysicsWorld::createB2(Body* b, const BodyDef& def) {
   fd.friction = float(def.friction);
   fd.restitution = float(def.bounce);
   if (def.kind) fd.filter.categoryBits = def.kind;
+  fd.filter.maskBits = uint16_t(0xFFFF & ~def.passes);
   Vec2 org = o.boxOrigin();
   b2Vec2 centre(float((org.x + o.width() / 2) / kScale), float((org.y + o.height() / 2) / kScale));
   b2CircleShape circle;

@@ -21,8 +21,11 @@ struct BodyDef {
   // A circle of this radius (in screen units) when above 0; otherwise the object's own rectangle.
   double radius = 0;
   // What kind of body this is, as the game numbers its kinds (one bit each); 0 for none. It is the
-  // fixture's Box2D category; every category still meets every other.
+  // fixture's Box2D category.
   uint16_t kind = 0;
+  // The kinds this body never meets: no contact is made between them, so no handler of either hears of
+  // the pair. Every other pair makes contacts as ever.
+  uint16_t passes = 0;
 };
 
 struct Contact {
