@@ -5,7 +5,7 @@
 
 #include "app/links.h"
 #include "engine/audio/audio.h"
-#include "engine/host/engine.h"
+#include "engine/runtime/engine.h"
 #include "services/zintra/zintra.h"
 #include "settings/store.h"
 

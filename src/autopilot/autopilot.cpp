@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/display/display_object.h"
-#include "engine/host/engine.h"
 #include "engine/input/bindings.h"
+#include "engine/runtime/engine.h"
 
 namespace skarvel {
 

@@ -6,7 +6,7 @@
 #include "app/wallet.h"
 #include "engine/core/console.h"
 #include "engine/core/random.h"
-#include "engine/host/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/widgets/button.h"
 #include "flight/body_kind.h"
 #include "flight/flight_scene.h"

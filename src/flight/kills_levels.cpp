@@ -5,7 +5,7 @@
 #include "app/app.h"
 #include "app/desktop_controls.h"
 #include "app/wallet.h"
-#include "engine/host/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/widgets/button.h"
 #include "flight/flight_scene.h"
 #include "settings/checked.h"

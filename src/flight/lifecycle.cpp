@@ -1,6 +1,6 @@
 #include "app/app.h"
 #include "app/desktop_controls.h"
-#include "engine/host/engine.h"
+#include "engine/runtime/engine.h"
 #include "flight/flight_scene.h"
 #include "settings/checked.h"
 

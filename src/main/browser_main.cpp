@@ -10,9 +10,9 @@
 #include "app/desktop_controls.h"
 #include "autopilot/autopilot.h"
 #include "engine/assets/assets.h"
+#include "engine/automation/dump.h"
 #include "engine/core/random.h"
-#include "engine/host/browser_backend.h"
-#include "engine/host/run_loop.h"
+#include "engine/platform/browser_backend.h"
 #include "main/wiring.h"
 
 namespace {

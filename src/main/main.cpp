@@ -10,11 +10,14 @@
 
 #include "autopilot/autopilot.h"
 #include "engine/assets/assets.h"
+#include "engine/automation/dump.h"
+#include "engine/automation/recorder.h"
+#include "engine/automation/script.h"
 #include "engine/core/file_writer.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/host/recorder.h"
-#include "engine/host/run_loop.h"
+#include "engine/platform/backends.h"
+#include "engine/runtime/run_loop.h"
 #include "main/wiring.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "engine/host/engine.h"
+#include "engine/runtime/engine.h"
 #include "services/zintra/board_view.h"
 
 namespace skarvel {

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "engine/host/recorder.h"
-#include "engine/host/run_loop.h"
+#include "engine/automation/recorder.h"
+#include "engine/automation/script.h"
 #include "harness.h"
 
 namespace skarvel {

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "app/links.h"
+#include "engine/platform/backends.h"
 #include "harness.h"
 
 namespace skarvel {

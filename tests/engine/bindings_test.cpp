@@ -3,9 +3,10 @@
 #include <fstream>
 
 #include "engine/assets/assets.h"
-#include "engine/host/engine.h"
-#include "engine/host/recorder.h"
-#include "engine/host/run_loop.h"
+#include "engine/automation/recorder.h"
+#include "engine/automation/script.h"
+#include "engine/platform/backends.h"
+#include "engine/runtime/engine.h"
 #include "engine/widgets/scroll_view.h"
 
 namespace eng {

@@ -4,7 +4,8 @@
 #include <cstdlib>
 
 #include "engine/assets/assets.h"
-#include "engine/host/engine.h"
+#include "engine/platform/backends.h"
+#include "engine/runtime/engine.h"
 
 namespace eng {
 namespace {

@@ -11,7 +11,8 @@
 
 #include "engine/assets/png_check.h"
 #include "engine/assets/png_write.h"
-#include "engine/host/engine.h"
+#include "engine/platform/backends.h"
+#include "engine/runtime/engine.h"
 #include "file_faults.h"
 
 namespace eng {

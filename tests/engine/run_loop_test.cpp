@@ -1,4 +1,4 @@
-#include "engine/host/run_loop.h"
+#include "engine/runtime/run_loop.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,8 @@
 
 #include "engine/assets/assets.h"
 #include "engine/display/fingerprint.h"
-#include "engine/host/engine.h"
+#include "engine/platform/backends.h"
+#include "engine/runtime/engine.h"
 
 namespace eng {
 namespace {

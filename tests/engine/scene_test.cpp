@@ -2,7 +2,8 @@
 #include <unistd.h>
 
 #include "engine/assets/assets.h"
-#include "engine/host/engine.h"
+#include "engine/platform/backends.h"
+#include "engine/runtime/engine.h"
 
 namespace eng {
 namespace {

@@ -1,10 +1,10 @@
-#include "engine/host/script.h"
+#include "engine/automation/script.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "engine/host/run_loop.h"
+#include "engine/automation/script.h"
 #include "harness.h"
 
 namespace skarvel {

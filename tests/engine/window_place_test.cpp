@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "engine/host/desktop_prefs.h"
+#include "engine/platform/desktop_prefs.h"
 
 namespace eng {
 namespace {

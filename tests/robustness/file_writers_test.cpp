@@ -17,7 +17,7 @@
 #include "engine/assets/png_write.h"
 #include "engine/core/console.h"
 #include "engine/core/file_writer.h"
-#include "engine/host/desktop_prefs.h"
+#include "engine/platform/desktop_prefs.h"
 #include "file_faults.h"
 #include "services/zintra/local_leaderboard.h"
 #include "settings/defaults.h"

@@ -5,11 +5,12 @@
 #include <random>
 
 #include "engine/assets/assets.h"
+#include "engine/automation/dump.h"
 #include "engine/core/console.h"
 #include "engine/core/file_writer.h"
 #include "engine/core/random.h"
-#include "engine/host/run_loop.h"
 #include "engine/input/bindings.h"
+#include "engine/platform/backends.h"
 
 namespace skarvel::test {
 

@@ -7,7 +7,7 @@
 
 #include "app/app.h"
 #include "engine/display/display_object.h"
-#include "engine/host/engine.h"
+#include "engine/runtime/engine.h"
 #include "main/wiring.h"
 
 namespace skarvel::test {

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <version>
 
@@ -30,6 +32,21 @@ std::optional<double> parseDecimal(std::string_view text) {
   if (errno == ERANGE || end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
 #endif
   return value;
+}
+
+std::string shortestDecimal(double v) {
+  char buf[64];
+#if defined(__cpp_lib_to_chars)
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+#else
+  // The browser's libc++ has no floating-point to_chars: the fewest digits that read back the same.
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
+  return buf;
+#endif
 }
 
 }  // namespace eng

@@ -1,11 +1,11 @@
 #include "engine/device/dialogs.h"
 
 #include "engine/assets/assets.h"
-#include "engine/host/engine.h"
 
 namespace eng {
 
-Dialogs::Dialogs(Engine& e, DialogStyle style) : layer(newGroup()), engine_(e), style_(std::move(style)) {}
+Dialogs::Dialogs(DialogHost& host, PlatformLog& log, DialogStyle style)
+    : layer(newGroup()), host_(host), log_(log), style_(std::move(style)) {}
 
 void Dialogs::closeUi() {
   while (layer->numChildren()) layer->children().back()->removeSelf();
@@ -90,7 +90,7 @@ void Dialogs::showAlert(const std::string& title, const std::string& message,
   int declineAt = 0;
   for (size_t i = 0; i < buttons.size() && !decline.empty(); ++i)
     if (buttons[i] == decline) declineAt = int(i) + 1;
-  alert_ = {true, title, message, buttons, declineAt, std::move(cb), engine_.scenes.active()};
+  alert_ = {true, title, message, buttons, declineAt, std::move(cb), host_.activeScene()};
   build(title, message, buttons, [this](int i) { answerAlert(i); });
 }
 
@@ -104,7 +104,7 @@ bool Dialogs::answerAlert(int button) {
   auto cb = std::move(alert_.cb);
   alert_ = {};
   closeUi();
-  if (cb) engine_.runHandler([&] { cb({"clicked", button}); });
+  if (cb) host_.runHandler([&] { cb({"clicked", button}); });
   return true;
 }
 
@@ -118,14 +118,14 @@ bool Dialogs::dismissAlert() {
   auto cb = std::move(alert_.cb);
   alert_ = {};
   closeUi();
-  if (cb) engine_.runHandler([&] { cb({"cancelled", 0}); });
+  if (cb) host_.runHandler([&] { cb({"cancelled", 0}); });
   return true;
 }
 
 void Dialogs::showComposer(const std::string& message, std::vector<std::string> urls,
                            const std::string& image, ComposerCallback cb) {
-  engine_.log.popups.push_back({{"popup", "tweet"}, {"message", message}, {"urls", urls}, {"image", image}});
-  composer_ = {true, std::move(cb), engine_.scenes.active()};
+  log_.popups.push_back({{"popup", "tweet"}, {"message", message}, {"urls", urls}, {"image", image}});
+  composer_ = {true, std::move(cb), host_.activeScene()};
   build("Tweet", message, {"Cancel", "Send"},
         [this](int i) { answerComposer(i == 2 ? "sent" : "cancelled"); });
 }
@@ -135,12 +135,12 @@ bool Dialogs::answerComposer(const std::string& result) {
   auto cb = std::move(composer_.cb);
   composer_ = {};
   closeUi();
-  if (cb) engine_.runHandler([&] { cb(result); });
+  if (cb) host_.runHandler([&] { cb(result); });
   return true;
 }
 
 void Dialogs::showRatePopup(const std::string& iosStoreId, const std::vector<std::string>& androidStores) {
-  engine_.log.popups.push_back(
+  log_.popups.push_back(
       {{"popup", "rate"}, {"iOSAppId", iosStoreId}, {"supportedAndroidStores", androidStores}});
 }
 

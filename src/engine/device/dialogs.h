@@ -4,12 +4,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/platform_log.h"
 #include "engine/display/display_object.h"
 
 namespace eng {
 
-class Engine;
 class SceneContext;
+
+// What the dialogs need of the engine that holds them, and no more.
+class DialogHost {
+ public:
+  // The scene an alert opened now answers to: the one being built, else the showing one.
+  virtual SceneContext* activeScene() = 0;
+  // Runs an answer's handler, then the scene change it asked for.
+  virtual void runHandler(const std::function<void()>& fn) = 0;
+
+ protected:
+  ~DialogHost() = default;
+};
 
 // How an alert closed: "clicked" with the button index from 1, or another action ("cancelled").
 struct AlertEvent {
@@ -35,7 +47,7 @@ struct DialogStyle {
 // modal layer takes touches. Both hosts draw it; the headless script may answer it directly.
 class Dialogs {
  public:
-  Dialogs(Engine& e, DialogStyle style);
+  Dialogs(DialogHost& host, PlatformLog& log, DialogStyle style);
   GroupPtr layer;
 
   // decline is the label of the button that says no, which Escape presses; empty where none does (an
@@ -65,7 +77,8 @@ class Dialogs {
   void build(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
              const std::function<void(int)>& onButton);
   void closeUi();
-  Engine& engine_;
+  DialogHost& host_;
+  PlatformLog& log_;
   DialogStyle style_;
   struct Alert {
     bool open = false;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/host/engine.h"
+#include "engine/device/dialogs.h"
 
 namespace eng {
 
@@ -96,8 +96,8 @@ void Bindings::clear() {
   stepped_.reset();
 }
 
-bool Bindings::touchTile(Engine& e, const Step& s, int id, double& x, double& y) {
-  auto tiles = findControlRow(*e.stage, s.row);
+bool Bindings::touchTile(BindingHost& e, const Step& s, int id, double& x, double& y) {
+  auto tiles = findControlRow(e.bindingRoot(), s.row);
   if (tiles.empty()) return false;
   std::stable_sort(tiles.begin(), tiles.end(),
                    [](auto* a, auto* b) { return a->screenCentre().x < b->screenCentre().x; });
@@ -121,20 +121,20 @@ bool Bindings::touchTile(Engine& e, const Step& s, int id, double& x, double& y)
   return true;
 }
 
-bool Bindings::press(Engine& e, const std::string& input) {
+bool Bindings::press(BindingHost& e, const std::string& input) {
   auto it = rules_.find(input);
   if (it == rules_.end() || held_.count(input)) return false;
   const Rule& r = it->second;
-  if (e.dialogs.alertOpen() || e.dialogs.composerOpen()) {
+  if (e.bindingDialogs().alertOpen() || e.bindingDialogs().composerOpen()) {
     // The game beneath a native alert sees nothing; the alert takes its own keys.
     if (r.alertButton < 0) return false;
-    if (r.alertButton == kDecline || (r.alertButton == 1 && e.dialogs.composerOpen()))
-      return e.dialogs.decline();
-    if (e.dialogs.composerOpen()) return e.dialogs.answerComposer("sent");
-    return e.dialogs.answerAlert(r.alertButton);
+    if (r.alertButton == kDecline || (r.alertButton == 1 && e.bindingDialogs().composerOpen()))
+      return e.bindingDialogs().decline();
+    if (e.bindingDialogs().composerOpen()) return e.bindingDialogs().answerComposer("sent");
+    return e.bindingDialogs().answerAlert(r.alertButton);
   }
   for (auto& name : r.controls) {
-    if (auto found = findControls(*e.stage, name); !found.empty()) {
+    if (auto found = findControls(e.bindingRoot(), name); !found.empty()) {
       Vec2 c = found.back()->screenCentre();
       held_[input] = {r.touchId, c.x, c.y};
       e.deliverTouch(TouchPhase::Began, c.x, c.y, r.touchId);
@@ -151,7 +151,7 @@ bool Bindings::press(Engine& e, const std::string& input) {
   return false;
 }
 
-bool Bindings::release(Engine& e, const std::string& input) {
+bool Bindings::release(BindingHost& e, const std::string& input) {
   auto it = held_.find(input);
   if (it == held_.end()) return false;
   Held h = it->second;
@@ -179,7 +179,7 @@ std::vector<std::string> Bindings::heldInputs() const {
   return out;
 }
 
-void Bindings::releaseAll(Engine& e) {
+void Bindings::releaseAll(BindingHost& e) {
   while (!held_.empty()) release(e, held_.begin()->first);
 }
 

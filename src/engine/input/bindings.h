@@ -9,7 +9,19 @@
 
 namespace eng {
 
-class Engine;
+class Dialogs;
+
+// What the bindings act on, and no more: the shown objects, the open alert, and touches of their own.
+class BindingHost {
+ public:
+  virtual Group& bindingRoot() = 0;
+  virtual Dialogs& bindingDialogs() = 0;
+  // Delivers a touch that is not recorded: the key that made it is.
+  virtual void deliverTouch(TouchPhase phase, double x, double y, int id) = 0;
+
+ protected:
+  ~BindingHost() = default;
+};
 
 // Inputs are named in lower case: keys by their SDL name with '_' for spaces ("space", "return",
 // "left_ctrl", "f11", "1"), pad buttons as "pad_" and SDL's name ("pad_a", "pad_start",
@@ -39,10 +51,10 @@ class Bindings {
   void clear();
 
   // Both return whether the input did anything.
-  bool press(Engine& e, const std::string& input);
-  bool release(Engine& e, const std::string& input);
+  bool press(BindingHost& e, const std::string& input);
+  bool release(BindingHost& e, const std::string& input);
   // Lifts every held binding (the window lost the keyboard).
-  void releaseAll(Engine& e);
+  void releaseAll(BindingHost& e);
   bool holding(const std::string& input) const { return held_.count(input) > 0; }
   std::vector<std::string> heldInputs() const;
   // Every control id and row the rules name, once each.
@@ -68,7 +80,7 @@ class Bindings {
     double x, y;
   };
   Rule& rule(const std::string& input);
-  bool touchTile(Engine& e, const Step& s, int id, double& x, double& y);
+  bool touchTile(BindingHost& e, const Step& s, int id, double& x, double& y);
   std::map<std::string, Rule> rules_;
   std::map<std::string, Held> held_;
   // The tile last stepped to, for games that do not say which tile is chosen.

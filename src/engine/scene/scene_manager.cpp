@@ -1,19 +1,23 @@
 #include "engine/scene/scene_manager.h"
 
 #include "engine/core/log.h"
-#include "engine/host/engine.h"
+#include "engine/time/clock.h"
 
 namespace eng {
 
-SceneContext::SceneContext(Engine& e, std::string name)
-    : engine(e), timers(e.clock), tweens(e.clock), name_(std::move(name)) {}
+SceneContext::SceneContext(SceneHost& host, std::string name)
+    : input(host.sceneInput()),
+      timers(host.sceneClock()),
+      tweens(host.sceneClock()),
+      host_(host),
+      name_(std::move(name)) {}
 
 SceneContext::~SceneContext() {
   // Handlers first, so nothing runs against what is being taken apart.
   frames.clear();
   timers.cancelAll();
   tweens.cancelAll();
-  engine.dialogs.closeFor(this);
+  host_.sceneClosing(*this);
   if (view) {
     if (view->parent()) view->parent()->remove(view.get());
     view->dispose();
@@ -28,7 +32,7 @@ PhysicsWorld& SceneContext::physics() {
   return *physics_;
 }
 
-SceneManager::SceneManager(Engine& e) : layer(newGroup()), engine_(e) {}
+SceneManager::SceneManager(SceneHost& host) : layer(newGroup()), host_(host) {}
 
 SceneManager::~SceneManager() { shutdown(); }
 
@@ -58,7 +62,7 @@ bool SceneManager::applyPending() {
   std::string name = *pending_;
   pending_.reset();
   ++generation_;
-  auto next = std::make_unique<SceneContext>(engine_, name);
+  auto next = std::make_unique<SceneContext>(host_, name);
   building_ = true;
   buildingCtx_ = next.get();
   GroupPtr g = factories_[name](*next);
@@ -69,7 +73,7 @@ bool SceneManager::applyPending() {
   auto old = std::move(current_);
   current_ = std::move(next);
   currentName_ = name;
-  engine_.input.sceneChanged();
+  host_.sceneChanged();
   old.reset();
   layer->insert(current_->view);
   return true;

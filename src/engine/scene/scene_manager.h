@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/display/display_object.h"
+#include "engine/input/touch_input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/time/frame_set.h"
 #include "engine/time/timers.h"
@@ -15,18 +16,34 @@
 
 namespace eng {
 
-class Engine;
+class Clock;
+class SceneContext;
+
+// What the scenes need of the engine that runs them, and no more.
+class SceneHost {
+ public:
+  virtual Clock& sceneClock() = 0;
+  virtual TouchInput& sceneInput() = 0;
+  // A scene is being taken apart: what waits to answer it (an open alert) goes with it.
+  virtual void sceneClosing(SceneContext& scene) = 0;
+  // Another scene shows now: touches under way belong to the old one.
+  virtual void sceneChanged() = 0;
+
+ protected:
+  ~SceneHost() = default;
+};
 
 // Everything one scene registers. It all ends with the scene: frame handlers, timers, tweens, the touch
 // handlers of its group, its physics world and the state it keeps.
 class SceneContext {
  public:
-  SceneContext(Engine& e, std::string name);
+  SceneContext(SceneHost& host, std::string name);
   ~SceneContext();
   SceneContext(const SceneContext&) = delete;
   SceneContext& operator=(const SceneContext&) = delete;
 
-  Engine& engine;
+  // Touch focus, for a control that keeps a finger while it drags.
+  TouchInput& input;
   const std::string& name() const { return name_; }
   FrameSet frames;
   Timers timers;
@@ -62,6 +79,7 @@ class SceneContext {
   GroupPtr view;
 
  private:
+  SceneHost& host_;
   std::string name_;
   std::unique_ptr<PhysicsWorld> physics_;
   struct Kept {
@@ -76,7 +94,7 @@ using SceneFactory = std::function<GroupPtr(SceneContext&)>;
 
 class SceneManager {
  public:
-  explicit SceneManager(Engine& e);
+  explicit SceneManager(SceneHost& host);
   ~SceneManager();
 
   void registerScene(const std::string& name, SceneFactory f);
@@ -101,7 +119,7 @@ class SceneManager {
   GroupPtr layer;
 
  private:
-  Engine& engine_;
+  SceneHost& host_;
   std::map<std::string, SceneFactory> factories_;
   std::unique_ptr<SceneContext> current_;
   std::string currentName_;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/host/engine.h"
+#include "engine/runtime/engine.h"
 
 namespace skarvel::services {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/host/engine.h"
+#include "engine/runtime/engine.h"
 #include "services/zintra/providers.h"
 
 namespace skarvel::services {

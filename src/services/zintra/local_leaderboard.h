@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/file_writer.h"
-#include "engine/host/engine.h"
+#include "engine/runtime/engine.h"
 #include "services/zintra/board_view.h"
 #include "services/zintra/providers.h"
 

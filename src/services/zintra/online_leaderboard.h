@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/host/engine.h"
+#include "engine/runtime/engine.h"
 #include "services/zintra/board_view.h"
 #include "services/zintra/http.h"
 #include "services/zintra/providers.h"

@@ -1,6 +1,6 @@
 #include "worlds/designer/width_slider.h"
 
-#include "engine/host/engine.h"
+#include "engine/scene/scene_manager.h"
 
 namespace skarvel::designer {
 
@@ -58,7 +58,7 @@ WidthSlider::WidthSlider(eng::SceneContext& ctx, eng::Group& into, Brush& brush,
 
 WidthSlider::~WidthSlider() {
   ctx_.frames.remove(step_);
-  if (dragging_) ctx_.engine.input.setFocus(nullptr, touchId_);
+  if (dragging_) ctx_.input.setFocus(nullptr, touchId_);
   knob_->removeSelf();
   track_->removeSelf();
 }
@@ -66,7 +66,7 @@ WidthSlider::~WidthSlider() {
 void WidthSlider::onKnobTouch(const eng::TouchEvent& e) {
   switch (e.phase) {
     case eng::TouchPhase::Began:
-      ctx_.engine.input.setFocus(knob_.get(), e.id);
+      ctx_.input.setFocus(knob_.get(), e.id);
       dragging_ = true;
       touchId_ = e.id;
       grabOffset_ = e.x - knob_->x();
@@ -77,7 +77,7 @@ void WidthSlider::onKnobTouch(const eng::TouchEvent& e) {
       break;
     case eng::TouchPhase::Ended:
     case eng::TouchPhase::Cancelled:
-      ctx_.engine.input.setFocus(nullptr, e.id);
+      ctx_.input.setFocus(nullptr, e.id);
       dragging_ = false;
       break;
   }

@@ -1,4 +1,7 @@
 #pragma once
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -45,5 +48,12 @@ ScriptLine parseScriptLine(std::string_view line);
 // Hands a touch, tap, wheel or key line to the engine as the player's input; any other line does nothing.
 // A script run and a replay in a window deliver input the same way through here.
 void deliverInput(Engine& e, const ScriptLine& l);
+
+// Runs a headless script (see docs/automation.md). Returns the process exit code.
+int runScript(Engine& e, const std::filesystem::path& script,
+              const std::function<nlohmann::json()>& settings);
+// The same for a script already read (once: a pipe gives its lines only once); script names it in messages.
+int runScriptText(Engine& e, const std::string& text, const std::filesystem::path& script,
+                  const std::function<nlohmann::json()>& settings);
 
 }  // namespace eng

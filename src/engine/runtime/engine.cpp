@@ -1,4 +1,4 @@
-#include "engine/host/engine.h"
+#include "engine/runtime/engine.h"
 
 #include <SDL.h>
 #include <spawn.h>
@@ -14,9 +14,9 @@
 #include "engine/assets/png_write.h"
 #include "engine/assets/sdl_ptr.h"
 #include "engine/core/console.h"
+#include "engine/core/decimal.h"
 #include "engine/core/file_writer.h"
 #include "engine/core/log.h"
-#include "engine/host/recorder.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
 
@@ -51,7 +51,7 @@ Engine::Engine(EngineOptions opts, std::unique_ptr<Backend> backend)
     : stage(newGroup()),
       scenes(*this),
       overlay(newGroup()),
-      dialogs(*this, opts.dialogs),
+      dialogs(*this, log, opts.dialogs),
       audio(backend->makeAudio(), log),
       opts_(opts),
       backend_(std::move(backend)) {
@@ -160,8 +160,8 @@ void Engine::record(const std::string& scriptLine) {
 }
 
 void Engine::touch(TouchPhase phase, double x, double y, int id) {
-  record(std::string("touch ") + phaseName(phase) + " " + scriptNumber(x) + " " + scriptNumber(y) + " " +
-         std::to_string(id));
+  record(std::string("touch ") + phaseName(phase) + " " + shortestDecimal(x) + " " + shortestDecimal(y) +
+         " " + std::to_string(id));
   deliverTouch(phase, x, y, id);
 }
 
@@ -184,8 +184,8 @@ void Engine::deliverTouch(TouchPhase phase, double x, double y, int id) {
 }
 
 void Engine::wheel(double x, double y, double dx, double dy) {
-  record("wheel " + scriptNumber(x) + " " + scriptNumber(y) + " " + scriptNumber(dy) +
-         (dx != 0 ? " " + scriptNumber(dx) : std::string()));
+  record("wheel " + shortestDecimal(x) + " " + shortestDecimal(y) + " " + shortestDecimal(dy) +
+         (dx != 0 ? " " + shortestDecimal(dx) : std::string()));
   inputSinceFrame_ = true;
   if (dialogs.modal()) return;
   input.dispatchWheel(*stage, WheelEvent{x, y, dx, dy});

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
-#include "engine/host/engine.h"
+#include "engine/platform/backends.h"
+#include "engine/runtime/engine.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/host/script.h"
+#include "engine/automation/script.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,74 +6,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "engine/host/engine.h"
-#include "engine/host/run_loop.h"
-#include "engine/physics/physics_world.h"
+#include "engine/automation/dump.h"
+#include "engine/runtime/engine.h"
 
 namespace eng {
-
-namespace {
-
-nlohmann::json objectJson(const DisplayObject& o) {
-  nlohmann::json j;
-  j["kind"] = kindName(o.kind());
-  if (o.kind() == Kind::Image) j["image"] = static_cast<const Image&>(o).file();
-  if (o.kind() == Kind::Sprite) j["image"] = static_cast<const Sprite&>(o).file();
-  if (o.kind() == Kind::Text) j["text"] = static_cast<const Text&>(o).text();
-  if (o.body()) j["tag"] = o.myName;
-  if (!o.name.empty()) j["name"] = o.name;
-  Vec2 c = o.screenCentre();
-  auto round3 = [](double v) { return std::round(v * 1000) / 1000; };
-  j["x"] = round3(c.x);
-  j["y"] = round3(c.y);
-  j["width"] = round3(o.width());
-  j["height"] = round3(o.height());
-  j["xScale"] = round3(o.xScale());
-  j["yScale"] = round3(o.yScale());
-  j["rotation"] = round3(o.rotation());
-  j["alpha"] = round3(o.alpha());
-  j["visible"] = o.shown();
-  if (o.kind() == Kind::Sprite) {
-    auto& s = static_cast<const Sprite&>(o);
-    j["sequence"] = s.sequence();
-    j["frame"] = s.frame();
-    j["playing"] = s.isPlaying();
-  }
-  auto rgb = [](Color col) { return nlohmann::json::array({col.r, col.g, col.b}); };
-  if (o.kind() == Kind::Rect || o.kind() == Kind::RoundRect)
-    j["fill"] = rgb(static_cast<const Rect&>(o).fill);
-  if (o.kind() == Kind::Circle) j["fill"] = rgb(static_cast<const Circle&>(o).fill);
-  if (o.kind() == Kind::Text) {
-    auto& t = static_cast<const Text&>(o);
-    j["fill"] = rgb(t.fill);
-    if (t.outlineWidth > 0) j["outline"] = round3(t.outlineWidth);
-  }
-  if (o.kind() == Kind::Line) j["fill"] = rgb(static_cast<const Line&>(o).color);
-  if (o.body()) j["body"] = o.body()->isDynamic() ? "dynamic" : "static";
-  return j;
-}
-
-}  // namespace
-
-nlohmann::json dumpState(Engine& e, const nlohmann::json& settings) {
-  nlohmann::json objects = nlohmann::json::array();
-  forEachObject(*e.stage, [&](DisplayObject& o) {
-    if (&o == e.stage.get()) return;
-    objects.push_back(objectJson(o));
-  });
-  nlohmann::json frames = nlohmann::json::array();
-  if (auto* s = e.scenes.current())
-    for (auto& n : s->frames.names()) frames.push_back(n);
-  return {{"scene", e.scenes.currentName()},
-          {"frame", e.clock.frame()},
-          {"time_ms", e.clock.nowMs()},
-          {"alert", e.dialogs.alertJson()},
-          {"composer", e.dialogs.composerOpen()},
-          {"frameHandlers", frames},
-          {"objects", objects},
-          {"settings", settings},
-          {"platform", e.log.toJson()}};
-}
 
 void deliverInput(Engine& e, const ScriptLine& l) {
   switch (l.op) {

@@ -10,10 +10,11 @@
 #include "engine/assets/sdl_ptr.h"
 #include "engine/core/log.h"
 #include "engine/display/fingerprint.h"
-#include "engine/host/content_fit.h"
-#include "engine/host/desktop_prefs.h"
-#include "engine/host/engine.h"
+#include "engine/platform/backends.h"
+#include "engine/platform/content_fit.h"
+#include "engine/platform/desktop_prefs.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/engine.h"
 
 namespace eng {
 

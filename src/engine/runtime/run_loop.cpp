@@ -1,11 +1,11 @@
-#include "engine/host/run_loop.h"
+#include "engine/runtime/run_loop.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/host/engine.h"
+#include "engine/runtime/engine.h"
 
 namespace eng {
 

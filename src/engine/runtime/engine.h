@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,7 +21,14 @@ namespace eng {
 
 class Renderer;
 class Engine;
-class Recorder;
+
+// Sees every input as a script line at the frame it arrives (the automation's recorder).
+class InputRecorder {
+ public:
+  virtual ~InputRecorder() = default;
+  // One input delivered after `frame` frames have run.
+  virtual void input(uint64_t frame, const std::string& line) = 0;
+};
 
 constexpr double kContentWidth = 800;
 constexpr double kContentHeight = 480;
@@ -61,10 +69,6 @@ struct EngineOptions {
   DialogStyle dialogs;
 };
 
-std::unique_ptr<Backend> makeHeadlessBackend();
-// Null when no window can be opened.
-std::unique_ptr<Backend> makeWindowBackend(const EngineOptions& opts);
-
 std::string realPlatformName();
 std::string realModelName();
 
@@ -79,7 +83,8 @@ struct LiveCounts {
   bool operator==(const LiveCounts&) const = default;
 };
 
-class Engine {
+// The scenes, dialogs and bindings each see only their own narrow view of the engine.
+class Engine final : private SceneHost, private DialogHost, private BindingHost {
  public:
   Engine(EngineOptions opts, std::unique_ptr<Backend> backend);
   ~Engine();
@@ -106,7 +111,7 @@ class Engine {
   uint64_t quietFrames();
   LiveCounts liveCounts();
   // Runs a handler from outside any scene loop, then applies a scene change it asked for.
-  void runHandler(const std::function<void()>& fn);
+  void runHandler(const std::function<void()>& fn) override;
   // Runs fn at the start of the next frame (outside services answer this way).
   void later(std::function<void()> fn) { later_.push_back(std::move(fn)); }
 
@@ -116,7 +121,7 @@ class Engine {
   // A key or pad button by its input name (bindings.h) goes down or up; the bindings make touches of it.
   void key(const std::string& name, bool down);
   // Delivers a touch without recording it: the bindings' own touches, whose keys are recorded instead.
-  void deliverTouch(TouchPhase phase, double x, double y, int id);
+  void deliverTouch(TouchPhase phase, double x, double y, int id) override;
   Bindings bindings;
   // The player has a keyboard (a desktop window): the game may show its key legends.
   bool keyboard = false;
@@ -126,7 +131,7 @@ class Engine {
   // A replay is playing: the window passes on none of the player's own input.
   bool replaying = false;
   // Sees every input as a script line (alert and composer answers included); null when not recording.
-  Recorder* recorder = nullptr;
+  InputRecorder* recorder = nullptr;
   // Runs before each frame, where input arrives between frames (an automatic player, say).
   std::function<void()> beforeFrame;
   void record(const std::string& scriptLine);
@@ -159,6 +164,13 @@ class Engine {
   void drawStage(Renderer& r);
 
  private:
+  Clock& sceneClock() override { return clock; }
+  TouchInput& sceneInput() override { return input; }
+  void sceneClosing(SceneContext& scene) override { dialogs.closeFor(&scene); }
+  void sceneChanged() override { input.sceneChanged(); }
+  SceneContext* activeScene() override { return scenes.active(); }
+  Group& bindingRoot() override { return *stage; }
+  Dialogs& bindingDialogs() override { return dialogs; }
   Renderer& offscreen();
   Vec2 capturePixels() const;
   bool savePng(const std::filesystem::path& file, int x, int y, int w, int h, const DisplayObject* only,

@@ -1,4 +1,4 @@
-#include "engine/host/recorder.h"
+#include "engine/automation/recorder.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,27 +10,12 @@
 #include <sstream>
 #include <version>
 
+#include "engine/automation/script.h"
 #include "engine/core/console.h"
 #include "engine/core/file_writer.h"
-#include "engine/host/engine.h"
-#include "engine/host/script.h"
+#include "engine/runtime/engine.h"
 
 namespace eng {
-
-std::string scriptNumber(double v) {
-  char buf[64];
-#if defined(__cpp_lib_to_chars)
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
-#else
-  // The browser's libc++ has no floating-point to_chars: the fewest digits that read back the same.
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-    if (std::strtod(buf, nullptr) == v) break;
-  }
-  return buf;
-#endif
-}
 
 Recorder::Recorder(const std::filesystem::path& file,
                    const std::vector<std::pair<std::string, std::string>>& header)

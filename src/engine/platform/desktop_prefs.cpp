@@ -1,4 +1,4 @@
-#include "engine/host/desktop_prefs.h"
+#include "engine/platform/desktop_prefs.h"
 
 #include <algorithm>
 #include <cmath>

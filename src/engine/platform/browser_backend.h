@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/host/engine.h"
+#include "engine/runtime/engine.h"
 
 namespace eng {
 

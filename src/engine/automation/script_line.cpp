@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "engine/host/script.h"
+#include "engine/automation/script.h"
 #include "engine/time/clock.h"
 
 namespace eng {

@@ -1,12 +1,12 @@
-#include "engine/host/content_fit.h"
+#include "engine/platform/content_fit.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/host/engine.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/engine.h"
 
 namespace eng {
 

@@ -1,8 +1,5 @@
 #pragma once
-#include <filesystem>
 #include <functional>
-#include <nlohmann/json.hpp>
-#include <string>
 
 namespace eng {
 
@@ -25,15 +22,5 @@ class LoopClock {
 int runWindowed(Engine& e, std::function<bool()> beforeFrame = {});
 // The same loop on a given clock (tests run it on a virtual one).
 int runFrames(Engine& e, LoopClock& clock, std::function<bool()> beforeFrame = {});
-
-// State of everything on screen and of the platform, for scripts and tests.
-nlohmann::json dumpState(Engine& e, const nlohmann::json& settings);
-
-// Runs a headless script (see docs/automation.md). Returns the process exit code.
-int runScript(Engine& e, const std::filesystem::path& script,
-              const std::function<nlohmann::json()>& settings);
-// The same for a script already read (once: a pipe gives its lines only once); script names it in messages.
-int runScriptText(Engine& e, const std::string& text, const std::filesystem::path& script,
-                  const std::function<nlohmann::json()>& settings);
 
 }  // namespace eng

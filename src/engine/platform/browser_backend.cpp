@@ -1,4 +1,4 @@
-#include "engine/host/browser_backend.h"
+#include "engine/platform/browser_backend.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -11,8 +11,8 @@
 
 #include "engine/core/log.h"
 #include "engine/display/fingerprint.h"
-#include "engine/host/content_fit.h"
 #include "engine/input/bindings.h"
+#include "engine/platform/content_fit.h"
 #include "engine/render/renderer.h"
 
 // The page's half of the seam lives in web/pre.js (documents in IndexedDB, sound unlocked by the first
