@@ -12,7 +12,7 @@
 #include "engine/assets/assets.h"
 #include "engine/automation/dump.h"
 #include "engine/automation/recorder.h"
-#include "engine/automation/script.h"
+#include "engine/automation/script_runner.h"
 #include "engine/core/file_writer.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -235,6 +235,7 @@ int main(int argc, char** argv) {
   skarvel::Game game(engine, gameConfig);
   game.start(startScene);
   auto settings = [&] { return nlohmann::json(game.app().settings().json()); };
+  if (recorder) recorder->checkEvery(engine, settings);
   int rc = 0;
   if (headless) {
     if (!engine.scenes.has(startScene)) {
@@ -243,18 +244,20 @@ int main(int argc, char** argv) {
     }
     rc = eng::runScriptText(engine, playedText, script, settings);
   } else if (!replay.empty()) {
-    eng::ScriptPlayer player(playedText, replay);
-    if (!player.error().empty()) {
-      std::cerr << "skarvel: " << player.error() << "\n";
+    if (std::string bad = eng::ScriptRunner::checkText(playedText, replay); !bad.empty()) {
+      std::cerr << "skarvel: " << bad << "\n";
       return 2;
     }
+    eng::ScriptRunner player(engine, playedText, replay, settings, false);
     engine.replaying = true;
     rc = eng::runWindowed(engine, [&] {
-      if (player.beforeFrame(engine)) return true;
+      if (player.beforeFrame()) return true;
       engine.replaying = false;
-      eng::logInfo("the replay is over; the game is yours");
+      eng::logInfo(player.result() == 0 ? "the replay is over; the game is yours"
+                                        : "the replay stopped; the game is yours");
       return false;
     });
+    if (player.result() != 0) rc = player.result();
   } else {
     rc = eng::runWindowed(engine);
   }

@@ -4,6 +4,7 @@
 
 #include "engine/automation/recorder.h"
 #include "engine/automation/script.h"
+#include "engine/automation/script_runner.h"
 #include "harness.h"
 
 namespace skarvel {

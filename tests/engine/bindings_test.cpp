@@ -5,6 +5,7 @@
 #include "engine/assets/assets.h"
 #include "engine/automation/recorder.h"
 #include "engine/automation/script.h"
+#include "engine/automation/script_runner.h"
 #include "engine/platform/backends.h"
 #include "engine/runtime/engine.h"
 #include "engine/widgets/scroll_view.h"

@@ -1,6 +1,8 @@
 #include "engine/automation/dump.h"
 
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/engine.h"
@@ -68,6 +70,29 @@ nlohmann::json dumpState(Engine& e, const nlohmann::json& settings) {
           {"objects", objects},
           {"settings", settings},
           {"platform", e.log.toJson()}};
+}
+
+namespace {
+// FNV-1a over text: the same on every machine and in every run, unlike std::hash or the window's
+// fingerprint, which tells objects apart by their addresses.
+uint64_t textHash(const std::string& text) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+}  // namespace
+
+StateCheck stateCheck(Engine& e, const nlohmann::json& settings) {
+  // The tree as the dump gives it, with what is open over it and what runs each frame.
+  nlohmann::json d = dumpState(e, nullptr);
+  nlohmann::json tree = {d["objects"], d["alert"], d["composer"], d["frameHandlers"]};
+  return {e.scenes.currentName(), textHash(tree.dump()), textHash(settings.dump())};
+}
+
+std::string checkLine(uint64_t frame, const StateCheck& c) {
+  char hashes[80];
+  std::snprintf(hashes, sizeof hashes, " tree %016" PRIx64 " settings %016" PRIx64, c.tree, c.settings);
+  return "#= frame " + std::to_string(frame) + " scene " + c.scene + hashes;
 }
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <version>
 
+#include "engine/automation/dump.h"
 #include "engine/automation/script.h"
 #include "engine/core/console.h"
 #include "engine/core/file_writer.h"
@@ -38,8 +39,26 @@ void Recorder::input(uint64_t frame, const std::string& line) {
   out_.flush();
 }
 
+void Recorder::checkEvery(Engine& e, std::function<nlohmann::json()> settings, uint64_t every) {
+  checked_ = &e;
+  settings_ = std::move(settings);
+  every_ = every;
+}
+
+void Recorder::check(uint64_t frame) {
+  catchUp(frame);
+  out_ << checkLine(frame, stateCheck(*checked_, settings_())) << "\n";
+  out_.flush();
+  lastCheck_ = frame;
+}
+
+void Recorder::frameEnded(uint64_t frame) {
+  if (out_ && checked_ && every_ && frame % every_ == 0) check(frame);
+}
+
 void Recorder::finish(uint64_t frame) {
   if (!out_) return;
+  if (checked_ && lastCheck_ != frame) check(frame);
   catchUp(frame);
   out_.flush();
 }
@@ -195,68 +214,6 @@ bool layCarriedFiles(const std::filesystem::path& docs, const RecordingHeader& h
       return false;
     }
   }
-  return true;
-}
-
-ScriptPlayer::ScriptPlayer(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) {
-    error_ = "cannot read " + file.string();
-    return;
-  }
-  parse(in, file.string());
-}
-
-ScriptPlayer::ScriptPlayer(const std::string& text, const std::string& name) {
-  std::istringstream in(text);
-  parse(in, name);
-}
-
-void ScriptPlayer::parse(std::istream& in, const std::string& name) {
-  std::string text;
-  for (int n = 1; std::getline(in, text); ++n) {
-    ScriptLine l = parseScriptLine(text);
-    if (!l.error.empty()) {
-      error_ = name + ":" + std::to_string(n) + ": " + l.error;
-      return;
-    }
-    // Pictures and dumps are for the headless host; a window shows itself.
-    if (l.op != ScriptOp::Skip && l.op != ScriptOp::Dump && l.op != ScriptOp::Screenshot)
-      lines_.push_back(std::move(l));
-  }
-}
-
-bool ScriptPlayer::beforeFrame(Engine& e) {
-  while (wait_ == 0 && next_ < lines_.size()) {
-    const ScriptLine& l = lines_[next_++];
-    switch (l.op) {
-      case ScriptOp::Frames:
-        wait_ = uint64_t(l.frames);
-        break;
-      case ScriptOp::Touch:
-      case ScriptOp::Tap:
-      case ScriptOp::Wheel:
-      case ScriptOp::Key:
-        deliverInput(e, l);
-        break;
-      case ScriptOp::Alert:
-        e.dialogs.answerAlert(l.id);
-        break;
-      case ScriptOp::AlertDismiss:
-        e.dialogs.dismissAlert();
-        break;
-      case ScriptOp::Composer:
-        e.dialogs.answerComposer(l.text);
-        break;
-      case ScriptOp::Quit:
-        next_ = lines_.size();
-        break;
-      default:
-        break;
-    }
-  }
-  if (wait_ == 0) return false;
-  --wait_;
   return true;
 }
 

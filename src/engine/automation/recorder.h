@@ -2,6 +2,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,15 +22,24 @@ class Recorder : public InputRecorder {
  public:
   Recorder(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& header);
   bool ok() const { return bool(out_); }
+  // From now on a checksum line (dump.h) every `every` frames and at the end: a replay stops at the first
+  // frame where the game no longer agrees with the session.
+  void checkEvery(Engine& e, std::function<nlohmann::json()> settings, uint64_t every = 60);
   // One input delivered after `frame` frames have run.
   void input(uint64_t frame, const std::string& line) override;
+  void frameEnded(uint64_t frame) override;
   // The frames run since the last input, so a replay ends where the session ended.
   void finish(uint64_t frame);
 
  private:
   void catchUp(uint64_t frame);
+  void check(uint64_t frame);
   std::ofstream out_;
   uint64_t written_ = 0;
+  Engine* checked_ = nullptr;
+  std::function<nlohmann::json()> settings_;
+  uint64_t every_ = 0;
+  std::optional<uint64_t> lastCheck_;
 };
 
 using RecordingHeader = std::vector<std::pair<std::string, std::string>>;
@@ -45,26 +57,5 @@ void carryFiles(const std::filesystem::path& docs, const std::vector<std::string
 // Lays the carried files into docs. Refuses (false, with the reason) when docs already holds one of them,
 // so a replay never overwrites a player's saves.
 bool layCarriedFiles(const std::filesystem::path& docs, const RecordingHeader& h, std::string& why);
-
-class Engine;
-
-// Plays a script in a window at normal speed: before each frame it delivers the lines due then.
-class ScriptPlayer {
- public:
-  explicit ScriptPlayer(const std::filesystem::path& file);
-  // From a script already read; name is for messages.
-  ScriptPlayer(const std::string& text, const std::string& name);
-  // Empty when the script could be read and every line is one the player knows.
-  const std::string& error() const { return error_; }
-  // Delivers what is due before the next frame; false once the script has nothing more.
-  bool beforeFrame(Engine& e);
-
- private:
-  void parse(std::istream& in, const std::string& name);
-  std::vector<ScriptLine> lines_;
-  size_t next_ = 0;
-  uint64_t wait_ = 0;
-  std::string error_;
-};
 
 }  // namespace eng

@@ -1,7 +1,5 @@
 #pragma once
-#include <filesystem>
-#include <functional>
-#include <nlohmann/json.hpp>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,21 +24,23 @@ enum class ScriptOp {
   Dump,
   Screenshot,
   Quit,
-  Key
+  Key,
+  Check
 };
 
 // One line of a headless script, read but not yet run (see docs/automation.md).
 struct ScriptLine {
   ScriptOp op = ScriptOp::Skip;  // Skip: blank or comment
-  long frames = 0;               // Frames; wait is turned into whole frames
+  long frames = 0;               // Frames; wait is turned into whole frames; Check: the frame
   TouchPhase phase = TouchPhase::Began;
   double x = 0, y = 0, dy = 0;
   double dx = 0;      // Wheel: a sideways turn
   bool down = false;  // Key: down or up
   int id = 1;         // Touch: the finger; Alert: the button, 0 when the text names none
   std::string text;   // Alert: the button as written; Composer: the result; Dump, Screenshot: the file;
-                      // Key: the key's name
-  std::string error;  // not empty: the line is bad, and says why
+                      // Key: the key's name; Check: the scene
+  uint64_t tree = 0, settings = 0;  // Check: the hashes of the shown tree and of the settings record
+  std::string error;                // not empty: the line is bad, and says why
 };
 
 ScriptLine parseScriptLine(std::string_view line);
@@ -48,12 +48,5 @@ ScriptLine parseScriptLine(std::string_view line);
 // Hands a touch, tap, wheel or key line to the engine as the player's input; any other line does nothing.
 // A script run and a replay in a window deliver input the same way through here.
 void deliverInput(Engine& e, const ScriptLine& l);
-
-// Runs a headless script (see docs/automation.md). Returns the process exit code.
-int runScript(Engine& e, const std::filesystem::path& script,
-              const std::function<nlohmann::json()>& settings);
-// The same for a script already read (once: a pipe gives its lines only once); script names it in messages.
-int runScriptText(Engine& e, const std::string& text, const std::filesystem::path& script,
-                  const std::function<nlohmann::json()>& settings);
 
 }  // namespace eng

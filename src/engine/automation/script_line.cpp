@@ -30,11 +30,30 @@ bool atEnd(std::istringstream& ss) {
   return ss.eof();
 }
 
+bool hex(const std::string& s, uint64_t& v) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
 }  // namespace
 
 ScriptLine parseScriptLine(std::string_view text) {
   ScriptLine l;
   std::string line(text);
+  // A recording's checksum, a comment to anything that does not check: "#= frame N scene S tree H settings
+  // H".
+  if (auto at = line.find_first_not_of(" \t"); at != std::string::npos && line.compare(at, 2, "#=") == 0) {
+    std::istringstream ss(line.substr(at + 2));
+    std::string f, sc, fp, st, tree, settings;
+    if (!(ss >> f >> l.frames >> sc >> l.text >> fp >> tree >> st >> settings) || f != "frame" ||
+        sc != "scene" || fp != "tree" || st != "settings" || !atEnd(ss) || l.frames < 0 ||
+        !hex(tree, l.tree) || !hex(settings, l.settings)) {
+      l.error = "a checksum line reads #= frame N scene NAME tree HEX settings HEX";
+      return l;
+    }
+    l.op = ScriptOp::Check;
+    return l;
+  }
   if (auto h = line.find('#'); h != std::string::npos) line.resize(h);
   std::istringstream ss(line);
   std::string cmd;

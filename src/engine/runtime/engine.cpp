@@ -121,6 +121,7 @@ void Engine::frame() {
   scenes.applyPending();
   log.trim();
   inputSinceFrame_ = false;
+  if (recorder) recorder->frameEnded(clock.frame());
 }
 
 uint64_t Engine::quietFrames() {

@@ -28,6 +28,8 @@ class InputRecorder {
   virtual ~InputRecorder() = default;
   // One input delivered after `frame` frames have run.
   virtual void input(uint64_t frame, const std::string& line) = 0;
+  // Frame `frame` has run all its steps.
+  virtual void frameEnded(uint64_t) {}
 };
 
 constexpr double kContentWidth = 800;
