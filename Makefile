@@ -5,7 +5,7 @@ CLANG_BUILD ?= build-clang
 WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc)
 
-.PHONY: all setup build play server test test-plain test-asan test-clang bench fuzz web web-test web-bench format format-check clean install screenshot
+.PHONY: all setup build play server test test-plain test-asan test-clang rerecord bench fuzz web web-test web-bench format format-check clean install screenshot
 
 # Leaks of system libraries that are not ours to free (see the file).
 LSAN_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/sanitizers/lsan.supp:print_suppressions=0
@@ -56,6 +56,10 @@ test-clang: setup $(CLANG_BUILD)/build.ninja
 	@ninja -C $(CLANG_BUILD) --quiet
 	@cd $(CLANG_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(LSAN_ENV) \
 	  ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# Records the replay corpus in tests/replays again, after a change meant to alter what the game does.
+rerecord: build
+	@scripts/rerecord.sh $(BUILD)/skarvel
 
 # The program, its assets, a menu entry and an icon under PREFIX (default /usr/local).
 PREFIX ?= /usr/local

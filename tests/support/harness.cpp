@@ -50,6 +50,7 @@ Harness::Harness(HarnessOptions o) {
   setGameOptions(eo);
   engine_ = std::make_unique<eng::Engine>(
       eo, o.sound ? std::make_unique<SoundingHeadless>() : eng::makeHeadlessBackend());
+  engine_->keyboard = o.keyboard;
   game_ = std::make_unique<Game>(*engine_,
                                  GameConfig{.leaderboardServer = o.leaderboardServer, .games = o.games});
   game_->start(o.startScene);

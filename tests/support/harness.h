@@ -27,6 +27,8 @@ struct HarnessOptions {
   decltype(GameConfig::games) games;
   // Plays through SDL_mixer on the device SDL_AUDIODRIVER names, instead of in silence.
   bool sound = false;
+  // The player has a keyboard: the key legends show.
+  bool keyboard = false;
 };
 
 // The whole game in-process on the headless host: virtual clock, injected touches, answered alerts, and

@@ -85,8 +85,12 @@ uint64_t textHash(const std::string& text) {
 StateCheck stateCheck(Engine& e, const nlohmann::json& settings) {
   // The tree as the dump gives it, with what is open over it and what runs each frame.
   nlohmann::json d = dumpState(e, nullptr);
-  nlohmann::json tree = {d["objects"], d["alert"], d["composer"], d["frameHandlers"]};
-  return {e.scenes.currentName(), textHash(tree.dump()), textHash(settings.dump())};
+  std::string tree = nlohmann::json{d["objects"], d["alert"], d["composer"], d["frameHandlers"]}.dump();
+  // A picture the game saved is named by its path in the documents directory, which a replay has elsewhere.
+  const std::string docs = e.documentsDir().string();
+  for (size_t at = 0; !docs.empty() && (at = tree.find(docs, at)) != std::string::npos;)
+    tree.replace(at, docs.size(), "documents");
+  return {e.scenes.currentName(), textHash(tree), textHash(settings.dump())};
 }
 
 std::string checkLine(uint64_t frame, const StateCheck& c) {
