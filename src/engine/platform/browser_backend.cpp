@@ -11,8 +11,8 @@
 
 #include "engine/core/log.h"
 #include "engine/display/fingerprint.h"
-#include "engine/input/bindings.h"
 #include "engine/platform/content_fit.h"
+#include "engine/platform/sdl_input.h"
 #include "engine/render/renderer.h"
 
 // The page's half of the seam lives in web/pre.js (documents in IndexedDB, sound unlocked by the first
@@ -92,6 +92,9 @@ class BrowserBackend : public Backend {
       logError(std::string("SDL could not start: ") + SDL_GetError());
       return;
     }
+    // Pads through the page's gamepad API, as on the desktop; the game plays on without them.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+      logInfo(std::string("No game controllers: ") + SDL_GetError());
     window_ = SDL_CreateWindow(opts.title.c_str(), 0, 0, int(kContentWidth), int(kContentHeight),
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
@@ -105,6 +108,8 @@ class BrowserBackend : public Backend {
     }
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     renderer_ = std::make_unique<Renderer>(sdl_);
+    input_ = SdlInput(window_, letterbox_);
+    input_.liftCancelled = [](SDL_FingerID f) { return skarvel_take_cancelled_touch(double(f)) != 0; };
   }
   ~BrowserBackend() override {
     renderer_.reset();
@@ -115,6 +120,7 @@ class BrowserBackend : public Backend {
   bool ok() const { return sdl_ != nullptr; }
   bool headless() const override { return false; }
   std::unique_ptr<AudioBackend> makeAudio() override { return makeMixerAudio(); }
+  void rumble() override { input_.rumble(); }
   bool spawnsProcesses() const override { return false; }
   bool opensUrls() const override { return true; }
   bool openUrl(const std::string& url) override {
@@ -135,69 +141,17 @@ class BrowserBackend : public Backend {
   }
 
   Vec2 outputPixelsPerUnit() const override { return pixelsPerUnit(sdl_, letterbox_); }
-  bool toContent(double wx, double wy, double& x, double& y) const {
-    return windowToContent(window_, letterbox_, wx, wy, x, y);
-  }
 
   bool pump(Engine& e) override {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
-      double x, y;
-      switch (ev.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-          if (!ev.key.repeat) e.key(inputName(SDL_GetKeyName(ev.key.keysym.sym)), ev.type == SDL_KEYDOWN);
-          break;
-        case SDL_WINDOWEVENT:
-          // Resized or shown again: the canvas may have been cleared, so draw afresh.
-          drawn_.reset();
-          // Keys let go while the page had no focus never arrive.
-          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            for (auto& name : e.bindings.heldInputs()) e.key(name, false);
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-          if (toContent(ev.button.x, ev.button.y, x, y)) e.touch(TouchPhase::Began, x, y, 1);
-          mouseDown_ = true;
-          break;
-        case SDL_MOUSEMOTION:
-          if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-          if (toContent(ev.motion.x, ev.motion.y, x, y)) e.touch(TouchPhase::Moved, x, y, 1);
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseDown_)
-            break;
-          mouseDown_ = false;
-          if (toContent(ev.button.x, ev.button.y, x, y)) e.touch(TouchPhase::Ended, x, y, 1);
-          break;
-        case SDL_MOUSEWHEEL: {
-          int mx, my;
-          SDL_GetMouseState(&mx, &my);
-          if (toContent(mx, my, x, y)) e.wheel(x, y, ev.wheel.preciseX, ev.wheel.preciseY);
-          break;
-        }
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-          int w, h;
-          SDL_GetWindowSize(window_, &w, &h);
-          // Asked at every lift, so the page's note of a cancel never outlives its finger.
-          bool cancelled =
-              ev.type == SDL_FINGERUP && skarvel_take_cancelled_touch(double(ev.tfinger.fingerId)) != 0;
-          bool known = fingers_.known(ev.tfinger.fingerId);
-          if (ev.type != SDL_FINGERDOWN && !known) break;
-          if (!toContent(ev.tfinger.x * w, ev.tfinger.y * h, x, y)) break;
-          int id = fingers_.idFor(ev.tfinger.fingerId);
-          TouchPhase p = ev.type == SDL_FINGERDOWN     ? TouchPhase::Began
-                         : ev.type == SDL_FINGERMOTION ? TouchPhase::Moved
-                         : cancelled                   ? TouchPhase::Cancelled
-                                                       : TouchPhase::Ended;
-          e.touch(p, x, y, id);
-          if (ev.type == SDL_FINGERUP) fingers_.release(ev.tfinger.fingerId);
-          break;
-        }
-        default:
-          break;
+      if (ev.type == SDL_WINDOWEVENT) {
+        // Resized or shown again: the canvas may have been cleared, so draw afresh.
+        drawn_.reset();
+        // Keys let go while the page had no focus never arrive.
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.releaseHeld(e);
+      } else {
+        input_.handle(e, ev);
       }
     }
     return true;
@@ -224,10 +178,9 @@ class BrowserBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
-  FingerIds fingers_;
-  bool mouseDown_ = false;
   std::optional<uint64_t> drawn_;
   bool awake_ = false;
+  SdlInput input_{nullptr, false};
 };
 
 struct BrowserLoop {

@@ -13,15 +13,13 @@
 #include "engine/platform/backends.h"
 #include "engine/platform/content_fit.h"
 #include "engine/platform/desktop_prefs.h"
+#include "engine/platform/sdl_input.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/engine.h"
 
 namespace eng {
 
 namespace {
-
-// A trigger counts as a button: pressed past half way, let go below a quarter.
-constexpr Sint16 kTriggerDown = 16384, kTriggerUp = 8192;
 
 class WindowBackend : public Backend {
  public:
@@ -43,6 +41,7 @@ class WindowBackend : public Backend {
       return;
     }
     SDL_SetWindowMinimumSize(window_.get(), 200, 120);
+    input_ = SdlInput(window_.get(), letterbox_);
     makeRenderer();
     if (!sdl_) {
       logError(std::string("No renderer: ") + SDL_GetError());
@@ -53,7 +52,7 @@ class WindowBackend : public Backend {
   ~WindowBackend() override {
     if (window_ && placed_) saveWindowPlace(docs_, place_);
     renderer_.reset();
-    pads_.clear();
+    input_.closePads();
     sdl_.reset();
     window_.reset();
     SDL_Quit();
@@ -71,17 +70,12 @@ class WindowBackend : public Backend {
   bool ok() const { return window_ && sdl_; }
   bool headless() const override { return false; }
   std::unique_ptr<AudioBackend> makeAudio() override { return makeMixerAudio(); }
-  void rumble() override {
-    for (auto& [id, pad] : pads_) SDL_GameControllerRumble(pad.get(), 0xC000, 0xC000, 300);
-  }
+  void rumble() override { input_.rumble(); }
   bool suspended() const override {
     return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) != 0;
   }
 
   Vec2 outputPixelsPerUnit() const override { return pixelsPerUnit(sdl_.get(), letterbox_); }
-  bool toContent(double wx, double wy, double& x, double& y) const {
-    return windowToContent(window_.get(), letterbox_, wx, wy, x, y);
-  }
 
   // The stored place if it still fits a display, else the opening size, centred.
   void place(Engine& e) {
@@ -168,22 +162,10 @@ class WindowBackend : public Backend {
     }
   }
 
-  void key(Engine& e, const std::string& name, bool down) {
-    if (!e.replaying) e.key(name, down);
-  }
-  // Lifts every key and pad button held down, through the engine so a recording has it too.
-  void releaseHeld(Engine& e, const std::string& prefix = "") {
-    for (auto& name : e.bindings.heldInputs())
-      if (name.rfind(prefix, 0) == 0) key(e, name, false);
-  }
-
   bool pump(Engine& e) override {
     if (!placed_) place(e);
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
-      double x, y;
-      // A replay plays its own input; the player's waits until it is over.
-      bool input = !e.replaying;
       switch (ev.type) {
         case SDL_QUIT:
           noteWindowed();
@@ -206,7 +188,7 @@ class WindowBackend : public Backend {
               break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
               // Keys let go while another window has the keyboard never arrive here.
-              releaseHeld(e);
+              input_.releaseHeld(e);
               break;
             default:
               break;
@@ -214,87 +196,17 @@ class WindowBackend : public Backend {
           break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-          if (ev.key.repeat) break;
           SDL_Keycode k = ev.key.keysym.sym;
-          bool down = ev.type == SDL_KEYDOWN;
           bool altEnter = (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT);
           if (k == SDLK_F11 || altEnter) {
-            if (down) toggleFullscreen();
+            if (ev.type == SDL_KEYDOWN && !ev.key.repeat) toggleFullscreen();
             break;
           }
-          key(e, inputName(SDL_GetKeyName(k)), down);
-          break;
-        }
-        case SDL_MOUSEBUTTONDOWN:
-          if (!input || ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-          if (toContent(ev.button.x, ev.button.y, x, y)) e.touch(TouchPhase::Began, x, y, 1);
-          mouseDown_ = true;
-          break;
-        case SDL_MOUSEMOTION:
-          if (!input || ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-          if (toContent(ev.motion.x, ev.motion.y, x, y)) e.touch(TouchPhase::Moved, x, y, 1);
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (!input || ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-          mouseDown_ = false;
-          if (toContent(ev.button.x, ev.button.y, x, y)) e.touch(TouchPhase::Ended, x, y, 1);
-          break;
-        case SDL_MOUSEWHEEL: {
-          if (!input) break;
-          int mx, my;
-          SDL_GetMouseState(&mx, &my);
-          if (toContent(mx, my, x, y)) e.wheel(x, y, ev.wheel.preciseX, ev.wheel.preciseY);
-          break;
-        }
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-          if (!input) break;
-          int w, h;
-          SDL_GetWindowSize(window_.get(), &w, &h);
-          if (!toContent(int(ev.tfinger.x * w), int(ev.tfinger.y * h), x, y)) break;
-          int id = fingers_.idFor(ev.tfinger.fingerId);
-          TouchPhase p = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
-                         : ev.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                   : TouchPhase::Moved;
-          e.touch(p, x, y, id);
-          if (p == TouchPhase::Ended) fingers_.release(ev.tfinger.fingerId);
-          break;
-        }
-        case SDL_CONTROLLERDEVICEADDED:
-          if (ControllerPtr pad{SDL_GameControllerOpen(ev.cdevice.which)}) {
-            SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad.get()));
-            // The same pad may be reported twice at start-up; the second handle just closes.
-            if (!pads_.count(id)) pads_[id] = std::move(pad);
-          }
-          break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-          if (auto it = pads_.find(ev.cdevice.which); it != pads_.end()) {
-            pads_.erase(it);
-            releaseHeld(e, "pad_");
-          }
-          break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-          if (const char* n =
-                  SDL_GameControllerGetStringForButton(SDL_GameControllerButton(ev.cbutton.button)))
-            key(e, std::string("pad_") + n, ev.type == SDL_CONTROLLERBUTTONDOWN);
-          break;
-        case SDL_CONTROLLERAXISMOTION: {
-          auto axis = SDL_GameControllerAxis(ev.caxis.axis);
-          if (axis != SDL_CONTROLLER_AXIS_TRIGGERLEFT && axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) break;
-          std::string n = std::string("pad_") + SDL_GameControllerGetStringForAxis(axis);
-          bool held = triggers_.count(n) > 0;
-          if (!held && ev.caxis.value >= kTriggerDown) {
-            triggers_.insert(n);
-            key(e, n, true);
-          } else if (held && ev.caxis.value < kTriggerUp) {
-            triggers_.erase(n);
-            key(e, n, false);
-          }
+          input_.handle(e, ev);
           break;
         }
         default:
+          input_.handle(e, ev);
           break;
       }
     }
@@ -316,11 +228,8 @@ class WindowBackend : public Backend {
   bool letterbox_;
   WindowPtr window_;
   RendererPtr sdl_;
-  std::map<SDL_JoystickID, ControllerPtr> pads_;
-  std::set<std::string> triggers_;
+  SdlInput input_{nullptr, false};
   std::unique_ptr<Renderer> renderer_;
-  FingerIds fingers_;
-  bool mouseDown_ = false;
   bool placed_ = false;
   std::filesystem::path docs_;
   WindowPlace place_;
