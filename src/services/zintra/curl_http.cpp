@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -87,8 +86,7 @@ class CurlHttp : public HttpClient {
   }
 
   void send(HttpRequest request, HttpDone done) override {
-    long id = ++lastId_;
-    waiting_[id] = std::move(done);
+    long id = waiting_.add(std::move(done));
     {
       std::lock_guard<std::mutex> lock(mutex_);
       jobs_.push_back({id, std::move(request)});
@@ -102,16 +100,10 @@ class CurlHttp : public HttpClient {
       std::lock_guard<std::mutex> lock(mutex_);
       done.swap(done_);
     }
-    for (auto& [id, response] : done) {
-      auto it = waiting_.find(id);
-      if (it == waiting_.end()) continue;
-      HttpDone fn = std::move(it->second);
-      waiting_.erase(it);
-      if (fn) fn(response);
-    }
+    waiting_.deliver(std::move(done));
   }
 
-  int outstanding() const override { return int(waiting_.size()); }
+  int outstanding() const override { return waiting_.size(); }
 
  private:
   void run() {
@@ -191,8 +183,7 @@ class CurlHttp : public HttpClient {
   std::deque<Job> jobs_;
   std::vector<std::pair<long, HttpResponse>> done_;
   // Game thread only.
-  long lastId_ = 0;
-  std::map<long, HttpDone> waiting_;
+  HttpWaiting waiting_;
 };
 
 }  // namespace

@@ -49,8 +49,7 @@ class FetchHttp : public HttpClient {
   }
 
   void send(HttpRequest req, HttpDone done) override {
-    long id = ++lastId_;
-    waiting_[id] = std::move(done);
+    long id = waiting_.add(std::move(done));
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strncpy(attr.requestMethod, req.method.c_str(), sizeof attr.requestMethod - 1);
@@ -76,16 +75,10 @@ class FetchHttp : public HttpClient {
   void poll() override {
     auto done = std::move(done_);
     done_.clear();
-    for (auto& [id, response] : done) {
-      auto it = waiting_.find(id);
-      if (it == waiting_.end()) continue;
-      HttpDone fn = std::move(it->second);
-      waiting_.erase(it);
-      if (fn) fn(response);
-    }
+    waiting_.deliver(std::move(done));
   }
 
-  int outstanding() const override { return int(waiting_.size()); }
+  int outstanding() const override { return waiting_.size(); }
 
  private:
   struct Ticket {
@@ -118,8 +111,7 @@ class FetchHttp : public HttpClient {
     emscripten_fetch_close(f);
   }
 
-  long lastId_ = 0;
-  std::map<long, HttpDone> waiting_;
+  HttpWaiting waiting_;
   std::map<long, std::string> bodies_;
   std::vector<std::pair<long, HttpResponse>> done_;
   std::vector<emscripten_fetch_t*> open_;

@@ -1,7 +1,10 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace skarvel::services {
 
@@ -30,6 +33,31 @@ class HttpClient {
   virtual void poll() = 0;
   // Requests sent whose answer has not been handed back yet.
   virtual int outstanding() const = 0;
+};
+
+// The callbacks of the requests under way, by id; game's thread only. Both clients hand answers back through
+// it.
+class HttpWaiting {
+ public:
+  long add(HttpDone done) {
+    waiting_[++lastId_] = std::move(done);
+    return lastId_;
+  }
+  // Runs the callback of each answer whose request is still waiting, in the order the answers came.
+  void deliver(std::vector<std::pair<long, HttpResponse>> answers) {
+    for (auto& [id, response] : answers) {
+      auto it = waiting_.find(id);
+      if (it == waiting_.end()) continue;
+      HttpDone fn = std::move(it->second);
+      waiting_.erase(it);
+      if (fn) fn(response);
+    }
+  }
+  int size() const { return int(waiting_.size()); }
+
+ private:
+  long lastId_ = 0;
+  std::map<long, HttpDone> waiting_;
 };
 
 // libcurl on a worker thread on the desktop; the browser's fetch in the page.
