@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/assets/png_check.h"
@@ -234,6 +236,26 @@ TEST_F(FileWriters, ARealFullDiskKeepsTheOldFile) {
     EXPECT_EQ(w.version(docs()), 32);
     eng::Durability::shared().flush();
   }
+}
+
+// Saves do not wake the background sync (a wake can cost the saving frame its core); it finds them itself,
+// whether it had gone to sleep after a long quiet or was still looking for work, and nothing needs a flush.
+TEST_F(FileWriters, TheBackgroundSyncKeepsSavesWithoutBeingAsked) {
+  eng::Durability d;
+  const fs::path file = docs() / "record.json";
+  auto keptAfterSave = [&](const std::string& bytes) {
+    const std::size_t before = d.finished();
+    ASSERT_FALSE(eng::replaceFile(file, bytes));
+    d.keep(file, bytes);
+    // Bounded well past the longest a burst may hold it back (ten seconds).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (d.finished() == before && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(d.finished(), before + 1);
+    EXPECT_EQ(readFile(eng::keptPath(file)), bytes);
+  };
+  keptAfterSave("{\"first\":1}");   // the thread slept since it started
+  keptAfterSave("{\"second\":2}");  // a save a moment ago: it is still looking for work
 }
 
 }  // namespace

@@ -366,16 +366,23 @@ void Durability::post(const std::filesystem::path& file, Job job) {
 #ifdef __EMSCRIPTEN__
   (void)file, (void)job;  // the page writes its storage back after every save
 #else
+  bool wake = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    const auto now = std::chrono::steady_clock::now();
+    if (pending_.empty()) firstPost_ = now;
     Job& slot = pending_[file];
     // A later sync-only job must not drop the bytes still to be kept.
     if (job.bytes || !slot.bytes) slot.bytes = std::move(job.bytes);
     slot.ops = job.ops;
     for (auto& p : job.discard) slot.discard.push_back(std::move(p));
-    lastPost_ = std::chrono::steady_clock::now();
+    lastPost_ = now;
+    wake = asleep_;
   }
-  wake_.notify_all();
+  // Waking the thread from here can hand it this core, and on a busy machine the saving frame then waits
+  // out another program's time slice (milliseconds). So while saves come the thread looks for work on its
+  // own, and only one that slept through a long quiet is woken.
+  if (wake) wake_.notify_all();
 #endif
 }
 
@@ -408,14 +415,21 @@ bool Durability::runOne(std::unique_lock<std::mutex>& lock) {
 void Durability::work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });
+    while (!stop_ && pending_.empty()) {
+      if (std::chrono::steady_clock::now() - lastPost_ < kAwake) {
+        wake_.wait_for(lock, kQuiet);
+      } else {
+        asleep_ = true;
+        wake_.wait(lock);
+        asleep_ = false;
+      }
+    }
     if (pending_.empty() && stop_) return;
     // Let a burst end first (a kill and a coin save in the same frame, a run of pick-ups): a sync while the
     // game's thread replaces a file makes that save wait for the disk. Bounded, so a steady stream of
     // saves is still made durable every few seconds.
-    const auto first = std::chrono::steady_clock::now();
     while (!stop_ && hurry_ == 0) {
-      const auto until = std::min(lastPost_ + kQuiet, first + kMaxDelay);
+      const auto until = std::min(lastPost_ + kQuiet, firstPost_ + kMaxDelay);
       if (std::chrono::steady_clock::now() >= until) break;
       wake_.wait_until(lock, until);
     }

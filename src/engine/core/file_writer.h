@@ -70,8 +70,10 @@ std::filesystem::path keptPath(const std::filesystem::path& file);
 // ("<file>.kept", written to a temporary, synced, renamed, directory synced) always holds a whole
 // record of the last save made durable, and is replaced only by a newer durable one. Bursts coalesce:
 // the thread waits until no save came for a second (at most ten seconds), then writes the latest bytes of
-// each file once: a save while a sync runs waits for the disk, so syncs go where the game is quiet. The
-// browser has no threads: there nothing is synced (its storage is written back after every save instead).
+// each file once: a save while a sync runs waits for the disk, so syncs go where the game is quiet. A save
+// does not wake the thread (unless it has slept through half a minute without one): it looks for work
+// itself every second, so a saving frame never gives its core away. The browser has no threads: there
+// nothing is synced (its storage is written back after every save instead).
 class Durability {
  public:
   // Manual: nothing runs until runPending(), on the caller's thread (the crash-state tests).
@@ -119,8 +121,9 @@ class Durability {
   std::size_t finished_ = 0, running_ = 0;
   int hurry_ = 0;  // a flush() waiting: no waiting for a burst to end
   bool stop_ = false;
-  std::chrono::steady_clock::time_point lastPost_;
-  static constexpr std::chrono::milliseconds kQuiet{1000}, kMaxDelay{10000};
+  bool asleep_ = false;  // waiting to be woken, after kAwake without a save
+  std::chrono::steady_clock::time_point firstPost_, lastPost_;
+  static constexpr std::chrono::milliseconds kQuiet{1000}, kMaxDelay{10000}, kAwake{30000};
   std::thread thread_;
 };
 
