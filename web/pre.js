@@ -155,23 +155,85 @@ Module.preRun = [].concat(Module.preRun || []);
     else if (ctx.state === 'suspended') ctx.resume();
   };
 
-  // A picture the game takes (the score picture): encoded by the browser off the game's thread, then
-  // written whole through a temporary name. False where the browser cannot: the game writes it itself.
-  Module.skarvelWritePng = function (bytes, w, h, path) {
-    if (typeof OffscreenCanvas === 'undefined' || !OffscreenCanvas.prototype.convertToBlob) return 0;
+  // A picture the game takes (the score picture): scaled and encoded by a worker, off the page's thread,
+  // then written whole through a temporary name. Where there is no worker it is encoded here (the
+  // encoding itself still runs off the thread); false where the browser cannot: the game writes it itself.
+  var canEncode = typeof OffscreenCanvas !== 'undefined' && !!OffscreenCanvas.prototype.convertToBlob;
+  var encoder = null, encoderBroken = false, waiting = {}, nextPicture = 1;
+  function encode(bytes, w, h, outW, outH) {
+    // The game's pixels are B, G, R, A in memory; the canvas takes R, G, B, A.
+    var px = new Uint8ClampedArray(bytes);
+    for (var i = 0; i < px.length; i += 4) { var b = px[i]; px[i] = px[i + 2]; px[i + 2] = b; }
     var canvas = new OffscreenCanvas(w, h);
-    var ctx = canvas.getContext('2d');
-    if (!ctx) return 0;
-    ctx.putImageData(new ImageData(new Uint8ClampedArray(bytes.buffer), w, h), 0, 0);
-    canvas.convertToBlob({ type: 'image/png' }).then(function (blob) { return blob.arrayBuffer(); }).then(function (buf) {
-      if (stopped) return;
-      FS.writeFile(path + '.tmp', new Uint8Array(buf));
-      FS.rename(path + '.tmp', path);
-    }).catch(function (err) {
-      Module.printErr('skarvel: error: Could not write ' + path + ': ' + (err && err.message || err));
-    });
+    canvas.getContext('2d').putImageData(new ImageData(px, w, h), 0, 0);
+    if (outW !== w || outH !== h) {
+      var scaled = new OffscreenCanvas(outW, outH), ctx = scaled.getContext('2d');
+      ctx.imageSmoothingEnabled = true;
+      ctx.imageSmoothingQuality = 'high';
+      ctx.drawImage(canvas, 0, 0, outW, outH);
+      canvas = scaled;
+    }
+    return canvas.convertToBlob({ type: 'image/png' }).then(function (blob) { return blob.arrayBuffer(); });
+  }
+  function written(path, buf) {
+    if (stopped) return;
+    FS.writeFile(path + '.tmp', new Uint8Array(buf));
+    FS.rename(path + '.tmp', path);
+  }
+  function failed(path, err) {
+    Module.printErr('skarvel: error: Could not write ' + path + ': ' + (err && err.message || err));
+  }
+  function makeEncoder() {
+    if (typeof Worker === 'undefined' || typeof Blob === 'undefined' || !window.URL) return null;
+    var code = 'var encode = ' + encode.toString() + ';\n' +
+      'onmessage = function (e) { var m = e.data;\n' +
+      '  try { encode(m.bytes, m.w, m.h, m.outW, m.outH).then(function (buf) { postMessage({ id: m.id, buf: buf }, [buf]); },\n' +
+      '    function (err) { postMessage({ id: m.id, error: String(err && err.message || err) }); }); }\n' +
+      '  catch (err) { postMessage({ id: m.id, error: String(err && err.message || err) }); } };';
+    try {
+      var url = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
+      var w = new Worker(url);
+      URL.revokeObjectURL(url);
+      w.onmessage = function (e) {
+        var path = waiting[e.data.id];
+        delete waiting[e.data.id];
+        if (e.data.error) failed(path, e.data.error);
+        else written(path, e.data.buf);
+      };
+      w.onerror = function (e) {
+        // A worker that cannot start (a blocked script, say): what it held is lost, the rest is encoded here.
+        e.preventDefault();
+        encoderBroken = true;
+        for (var id in waiting) failed(waiting[id], e.message || 'the encoder stopped');
+        waiting = {};
+      };
+      return w;
+    } catch (err) {
+      return null;
+    }
+  }
+  // Asked once as the game starts: the worker is made then, not at the first picture.
+  Module.skarvelScalesPictures = function () {
+    if (canEncode && !encoder && !encoderBroken) encoder = makeEncoder() || (encoderBroken = true, null);
+    return canEncode;
+  };
+  Module.skarvelWritePng = function (bytes, w, h, outW, outH, path) {
+    if (!canEncode) return 0;
+    if (!encoder && !encoderBroken) encoder = makeEncoder() || (encoderBroken = true, null);
+    if (encoder && !encoderBroken) {
+      var id = nextPicture++;
+      waiting[id] = path;
+      encoder.postMessage({ id: id, bytes: bytes.buffer, w: w, h: h, outW: outW, outH: outH }, [bytes.buffer]);
+      return 1;
+    }
+    try {
+      encode(bytes.buffer, w, h, outW, outH).then(function (buf) { written(path, buf); }, function (err) { failed(path, err); });
+    } catch (err) {
+      return 0;
+    }
     return 1;
   };
+  Module.skarvelPicturesWaiting = function () { return Object.keys(waiting).length; };
 
   // The phone's whole screen: at the first touch, full screen where the browser allows it and landscape held
   // where it can be; an installed game is full screen already. Refusals are the browser's to make.

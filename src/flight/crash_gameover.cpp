@@ -4,6 +4,7 @@
 #include "app/config.h"
 #include "app/desktop_controls.h"
 #include "app/wallet.h"
+#include "engine/assets/assets.h"
 #include "engine/core/console.h"
 #include "engine/core/random.h"
 #include "engine/runtime/engine.h"
@@ -57,6 +58,20 @@ void attachCrashHandler(FlightScene& s) {
   // The ship has no body before its first entry; it takes the handler when it gets one.
   eng::Image* ship = s.mothership.image.get();
   if (ship && ship->body()) ship->body()->addCollision(c.handler);
+}
+
+void loadGameOverPictures(FlightScene& s) {
+  // Decoded now, behind the loading screen, rather than in the frame of the game over.
+  auto& assets = eng::Assets::instance();
+  for (const char* file : {"menu_level_btn.png", "replay_level_btn.png", "game_over_bg.png",
+                           "facebook_icon.png", "twitter_icon.png", "google_icon.png"})
+    assets.surface(file);
+  if (s.entry->newJetButton) assets.surface("color_newJet.png");
+  if (s.app->engine.platformName() != kIos) return;
+  assets.surface("tweet_promo.png");
+  assets.surface("intro.png");
+  assets.font("Antonio", 125);
+  assets.font("Antonio", 65);
 }
 
 void gameOver(FlightScene& s) {

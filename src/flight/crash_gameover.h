@@ -24,6 +24,8 @@ void rollRatePrompt(FlightScene& s);
 // of them made.
 void attachCrashHandler(FlightScene& s);
 
+// What the game over shows, loaded while the scene is built.
+void loadGameOverPictures(FlightScene& s);
 // 3000 ms after the crash (the run enters Crashed): the game-over panel and the share panel.
 void gameOver(FlightScene& s);
 void makeScorePicture(FlightScene& s);

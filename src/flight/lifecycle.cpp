@@ -241,6 +241,7 @@ eng::GroupPtr buildFlightScene(App& app, eng::SceneContext& ctx, const WorldEntr
   attachMothershipContacts(s);
   attachCrashHandler(s);
   attachObstacleCrash(s);
+  loadGameOverPictures(s);
 
   s.mainCheck = eng::makeFrameHandler("mainCheck", [sp] { mainCheckPass(*sp); });
   ctx.frames.add(s.mainCheck);

@@ -64,8 +64,10 @@ int main() {
   eng::Engine engine(opts, std::move(backend));
   // Keys stand for fingers as on the desktop; the legends show where the browser has no touch screen.
   engine.keyboard = eng::browserHasKeyboard();
-  // The score picture at the content's own size: drawing it larger in software stalls a phone's frame.
+  // The score picture at the content's own size: drawing it larger in software stalls a phone's frame. It
+  // is drawn a few milliseconds a frame over the frames after the game over, and scaled by the browser.
   engine.captureScaleLimit = 1;
+  engine.captureSliceMs = 4;
   skarvel::bindDesktopControls(engine.bindings);
   // The leaderboard server pre.js found before main: this page's origin when it serves the page, or the
   // address in leaderboard_server.txt beside the page; none, the leaderboard stays in the browser.

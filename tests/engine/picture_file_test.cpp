@@ -205,6 +205,59 @@ TEST_F(PictureFiles, ARegionIsCapturedAtTheOutputsPixelResolution) {
   }
 }
 
+// A back end that scales pictures itself (the browser) is handed an object's picture at the content's size
+// with the size the file should have; where it declines, and for a region, which its caller reads at once,
+// the engine scales and writes it before it returns.
+class ScalingHeadless : public DenseHeadless {
+ public:
+  ScalingHeadless(Vec2 px, bool takes) : DenseHeadless(px), takes_(takes) {}
+  bool scalesPictures() const override { return true; }
+  bool writePictureLater(SDL_Surface* s, const std::filesystem::path&, int w, int h) override {
+    handed = {s->w, s->h, w, h};
+    return takes_;
+  }
+  std::array<int, 4> handed{};
+
+ private:
+  bool takes_;
+};
+
+TEST_F(PictureFiles, ABackEndThatScalesGetsTheContentSizeAndTheFileSize) {
+  struct Case {
+    bool region, takes, handed;
+  } cases[] = {{false, true, true}, {false, false, true}, {true, true, false}};
+  for (auto c : cases) {
+    SCOPED_TRACE(testing::Message() << c.region << c.takes);
+    fs::remove(dir_ / "scaled.png");
+    EngineOptions o;
+    o.dataDir = dir_;
+    auto backend = std::make_unique<ScalingHeadless>(Vec2{1, 0.5}, c.takes);
+    ScalingHeadless& b = *backend;
+    Engine e(o, std::move(backend));
+    auto all = newGroup();
+    e.stage->insert(all);
+    auto r = newRect(400, 240, 800, 480);
+    r->setFill(0, 0, 255);
+    all->insert(r);
+    auto mark = newRect(100, 200, 40, 40);  // x 80..120, y 180..220
+    mark->setFill(255, 0, 0);
+    all->insert(mark);
+    ASSERT_TRUE(c.region ? e.captureRegion(0, 0, 800, 480, "scaled.png")
+                         : e.captureObject(*all, "scaled.png"));
+    const std::array<int, 4> none{}, handed{800, 480, 800, 240};
+    EXPECT_EQ(b.handed, c.handed ? handed : none);
+    bool written = !c.handed || !c.takes;
+    EXPECT_EQ(fs::exists(dir_ / "scaled.png"), written);
+    if (!written) continue;
+    CheckedPng p = loadCheckedPng(dir_ / "scaled.png");
+    ASSERT_TRUE(p) << p.reason;
+    EXPECT_EQ(p.width, 800);
+    EXPECT_EQ(p.height, 240);
+    EXPECT_EQ(pixelAt(p, 100, 100), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(pixelAt(p, 140, 100), (std::array<int, 3>{0, 0, 255}));
+  }
+}
+
 TEST_F(PictureFiles, ThickLinesCanHaveRoundEnds) {
   EngineOptions o;
   o.dataDir = dir_;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/core/random.h"
 #include "flight_support.h"
@@ -145,6 +148,38 @@ TEST(Share, IosTweetPaysUnlessCancelledAndAttachesTheScorePicture) {
   run.h->tap(400, 330);
   e.dialogs.answerComposer("sent");
   EXPECT_EQ(coins(run), before + 1000);
+}
+
+// Drawn over the frames after the game over, as the browser draws it, the score picture still shows what
+// the game-over step showed; a tweet tapped before it is done attaches it whole.
+TEST(Share, AScorePictureDrawnOverLaterFramesIsTheSameAndTheTweetWaitsForIt) {
+  auto picture = [](double sliceMs, bool tweetAtOnce) {
+    Flight run({{"HighScoreWorldOne", 30}}, 1, "iPhone OS");
+    auto& e = run.h->engine();
+    e.captureSliceMs = sliceMs;  // so small that each frame draws one step
+    crashAndWait(run);
+    std::filesystem::path file = e.documentsDir() / "score.png";
+    if (sliceMs > 0) {
+      EXPECT_TRUE(e.picturesPending());
+      EXPECT_FALSE(std::filesystem::exists(file));
+      // The objects are gone from the tree at once, whatever is still to be drawn.
+      EXPECT_EQ(run.h->textStartingWith("Level "), nullptr);
+    }
+    if (tweetAtOnce) {
+      run.h->tap(400, 330);
+      EXPECT_TRUE(e.dialogs.composerOpen());
+    } else {
+      // The scene goes on meanwhile: the explosion plays, the panel is up.
+      for (int i = 0; i < 600 && e.picturesPending(); ++i) run.h->frames(1);
+    }
+    EXPECT_FALSE(e.picturesPending());
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::string atOnce = picture(0, false);
+  ASSERT_GT(atOnce.size(), 1000u);
+  EXPECT_TRUE(atOnce == picture(1e-9, false));
+  EXPECT_TRUE(atOnce == picture(1e-9, true));
 }
 
 TEST(RatePrompt, RolledOnceAtConstruction) {

@@ -2,8 +2,9 @@
 //  - frames a second over 10 s of flight on a phone of 844 x 390 at 3x, with the canvas capped at twice
 //    the CSS pixels (as shipped) and at the phone's full three (as before the cap);
 //  - the longest main-thread task at a game over on an iPhone (the score picture), at 1x and 4x slower CPU,
-//    with the picture at most twice the content size (as shipped) and at the screen's full size (before).
-// node web_bench.mjs --site build-web/site
+//    with the picture at most the content size (as shipped), at most twice it, and at the screen's full
+//    size (as before the limit).
+// node web_bench.mjs --site build-web/site [--game-over-only]   (SKARVEL_TRACE=PREFIX keeps each game over's trace)
 import { join, resolve, delimiter } from 'node:path';
 import { existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -100,7 +101,9 @@ async function flightFps(cap) {
   return { fps, px, allFlying };
 }
 
-// The longest task from the crash to a second after the score picture is written.
+// The longest task of the page's main thread from just before the crash to a second after the game over,
+// from Chromium's trace (every task, not only those over 50 ms). The score picture must then be written,
+// at the size asked for.
 async function gameOverTask(limit, cpu) {
   const d = await open(iphone);
   await d.page.evaluate(l => Module.ccall('skarvel_capture_limit', null, ['number'], [l]), limit);
@@ -109,24 +112,28 @@ async function gameOverTask(limit, cpu) {
   await intoFlight(d);
   await d.client.send('Emulation.setCPUThrottlingRate', { rate: cpu });
   const go = shown(await state(d), 'go.png');
+  await d.page.tracing.start({ categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
   await tap(d, go);  // no thrust: the jet falls onto the floor
   await waitFor(d, s => s.platform.captures.includes('score.png'), 30000);
-  const t0 = await d.page.evaluate(() => performance.now());
   await sleep(1000);
-  const tasks = await d.page.evaluate(() => window.longTasks);
+  const raw = await d.page.tracing.stop();
+  if (process.env.SKARVEL_TRACE) (await import("node:fs")).writeFileSync(`${process.env.SKARVEL_TRACE}-${limit}-${cpu}.json`, raw);
+  const trace = JSON.parse(new TextDecoder().decode(raw));
   await d.page.waitForFunction(() => Module.FS.analyzePath('/documents/score.png').exists, { timeout: 10000 });
   const png = await d.page.evaluate(() => Array.from(Module.FS.readFile('/documents/score.png').slice(16, 24)));
   const be = i => ((png[i] << 24) | (png[i + 1] << 16) | (png[i + 2] << 8) | png[i + 3]) >>> 0;
-  // The capture runs in the frame that shows the game-over panel, three seconds after the crash.
-  const near = tasks.filter(([start, dur]) => start + dur >= t0 - 4000 && start <= t0 + 1000);
-  const longest = Math.max(0, ...near.map(([, dur]) => dur));
+  const events = trace.traceEvents ?? trace;
+  const mains = new Set(events.filter(e => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain')
+    .map(e => `${e.pid}:${e.tid}`));
+  const tasks = events.filter(e => e.ph === 'X' && e.name === 'RunTask' && mains.has(`${e.pid}:${e.tid}`));
+  const longest = Math.max(0, ...tasks.map(e => (e.dur ?? 0) / 1000));
   await d.client.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   await d.context.close();
-  return { longest, size: `${be(0)} x ${be(4)}` };
+  return { longest, tasks: tasks.length, size: `${be(0)} x ${be(4)}` };
 }
 
 try {
-  for (const [label, cap] of [['capped at 2x (shipped)', 2], ['full 3x (before)', 3]]) {
+  for (const [label, cap] of argv.includes('--game-over-only') ? [] : [['capped at 2x (shipped)', 2], ['full 3x (before)', 3]]) {
     const r = await flightFps(cap);
     console.log(`flight at 844 x 390 at 3x, canvas ${r.px.join(' x ')} (${label}): ${r.fps.toFixed(1)} frames/s` +
                 (r.allFlying ? '' : '  [INVALID: the jet did not fly the whole time]'));
@@ -135,7 +142,9 @@ try {
   for (const [label, limit] of [['at most 1x (shipped)', 1], ['at most 2x', 2], ['screen size (before)', 0]]) {
     for (const cpu of [1, 4]) {
       const r = await gameOverTask(limit, cpu);
-      console.log(`iPhone game over, score picture ${r.size} (${label}), CPU ${cpu}x slower: longest task ${r.longest.toFixed(0)} ms`);
+      console.log(`iPhone game over, score picture ${r.size} (${label}), CPU ${cpu}x slower: longest task ${r.longest.toFixed(0)} ms` +
+                  (r.tasks ? '' : '  [INVALID: no tasks in the trace]'));
+      if (!r.tasks) failed = true;
     }
   }
 } catch (e) {

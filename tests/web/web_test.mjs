@@ -632,6 +632,16 @@ step('phones and tablet: loading, the notice, a flight inside the safe area', as
       const be = i => ((png[i] << 24) | (png[i + 1] << 16) | (png[i + 2] << 8) | png[i + 3]) >>> 0;
       check('tablet: the score picture is at most the content size', be(0) <= 800 && be(4) <= 480 && be(0) > 0,
             `${be(0)} x ${be(4)}`);
+      // The page's encoder puts the game's pixels in its own order: the sky stays blue, the grass green.
+      const colours = await d.page.evaluate(async () => {
+        const picture = await createImageBitmap(new Blob([Module.FS.readFile('/documents/score.png')], { type: 'image/png' }));
+        const c = new OffscreenCanvas(picture.width, picture.height), ctx = c.getContext('2d');
+        ctx.drawImage(picture, 0, 0);
+        const at = (x, y) => Array.from(ctx.getImageData(Math.floor(x * picture.width), Math.floor(y * picture.height), 1, 1).data);
+        return { sky: at(0.98, 0.02), grass: at(0.5, 0.98) };
+      });
+      const [sr, , sb] = colours.sky, [gr, gg, gb] = colours.grass;
+      check('tablet: the score picture keeps its colours', sb > sr + 40 && gg > gr + 40 && gg > gb + 40, JSON.stringify(colours));
       const after = await d.page.evaluate(() => Module.skarvelAwake());
       check('tablet: the screen may sleep again after the game over', !after.wanted, JSON.stringify(after));
       void s;

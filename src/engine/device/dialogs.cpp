@@ -124,6 +124,7 @@ bool Dialogs::dismissAlert() {
 
 void Dialogs::showComposer(const std::string& message, std::vector<std::string> urls,
                            const std::string& image, ComposerCallback cb) {
+  if (!image.empty()) host_.finishPictures();
   log_.popups.push_back({{"popup", "tweet"}, {"message", message}, {"urls", urls}, {"image", image}});
   composer_ = {true, std::move(cb), host_.activeScene()};
   build("Tweet", message, {"Cancel", "Send"},

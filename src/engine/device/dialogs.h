@@ -18,6 +18,8 @@ class DialogHost {
   virtual SceneContext* activeScene() = 0;
   // Runs an answer's handler, then the scene change it asked for.
   virtual void runHandler(const std::function<void()>& fn) = 0;
+  // Pictures still being drawn are finished, so a popup that attaches one finds it whole.
+  virtual void finishPictures() = 0;
 
  protected:
   ~DialogHost() = default;

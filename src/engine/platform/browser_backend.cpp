@@ -52,10 +52,14 @@ EM_JS(void, skarvel_frame_shown, (int drew), {
   if (Module.skarvelFrame) Module.skarvelFrame(!!drew);
 });
 
-// The browser encodes the PNG off the game's thread; the file is written whole, through a temporary name,
-// when it is ready. Until then the previous picture, if any, stays.
-EM_JS(int, skarvel_write_png_later, (const unsigned char* rgba, int w, int h, const char* path), {
-  return Module.skarvelWritePng ? Module.skarvelWritePng(HEAPU8.slice(rgba, rgba + w * h * 4), w, h, UTF8ToString(path)) : 0;
+// The browser scales and encodes the PNG off the game's thread; the file is written whole, through a
+// temporary name, when it is ready. Until then the previous picture, if any, stays.
+EM_JS(int, skarvel_write_png_later, (const unsigned char* rgba, int w, int h, int outW, int outH, const char* path), {
+  return Module.skarvelWritePng ? Module.skarvelWritePng(HEAPU8.slice(rgba, rgba + w * h * 4), w, h, outW, outH, UTF8ToString(path)) : 0;
+});
+
+EM_JS(int, skarvel_scales_pictures, (), {
+  return Module.skarvelScalesPictures && Module.skarvelScalesPictures() ? 1 : 0;
 });
 
 EM_JS(int, skarvel_open_tab, (const char* url), {
@@ -130,15 +134,14 @@ class BrowserBackend : public Backend {
   }
 
   void holdSound(bool on) override { skarvel_hold_sound(on ? 1 : 0); }
-  bool writePictureLater(SDL_Surface* s, const std::filesystem::path& file) override {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);  // R, G, B, A in memory
-    if (!rgba) return false;
-    bool taken =
-        rgba->pitch == rgba->w * 4 && skarvel_write_png_later(static_cast<const unsigned char*>(rgba->pixels),
-                                                              rgba->w, rgba->h, file.c_str()) != 0;
-    SDL_FreeSurface(rgba);
-    return taken;
+  bool writePictureLater(SDL_Surface* s, const std::filesystem::path& file, int w, int h) override {
+    // B, G, R, A in memory, rows back to back: the encoder puts the colours in the page's order itself.
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->pitch != s->w * 4 || SDL_MUSTLOCK(s))
+      return false;
+    return skarvel_write_png_later(static_cast<const unsigned char*>(s->pixels), s->w, s->h, w, h,
+                                   file.c_str()) != 0;
   }
+  bool scalesPictures() const override { return scales_; }
 
   Vec2 outputPixelsPerUnit() const override { return pixelsPerUnit(sdl_, letterbox_); }
 
@@ -180,6 +183,7 @@ class BrowserBackend : public Backend {
   std::unique_ptr<Renderer> renderer_;
   std::optional<uint64_t> drawn_;
   bool awake_ = false;
+  bool scales_ = skarvel_scales_pictures() != 0;
   SdlInput input_{nullptr, false};
 };
 
@@ -188,8 +192,16 @@ struct BrowserLoop {
   double last = 0;
   double owed = 0;
   bool background = false;  // said by the page before the engine was there
+  bool pictureTask = false;
 };
 BrowserLoop theLoop;
+
+// A picture being drawn gets a task of its own after each animation frame's, so neither task is long.
+void pictureTask(void* arg) {
+  auto& loop = *static_cast<BrowserLoop*>(arg);
+  loop.pictureTask = false;
+  loop.engine->drawPictures();
+}
 
 void browserFrame(void* arg) {
   auto& loop = *static_cast<BrowserLoop*>(arg);
@@ -211,6 +223,10 @@ void browserFrame(void* arg) {
     loop.owed -= kFrameMs;
   }
   e.backend().present(e);
+  if (e.picturesPending() && !loop.pictureTask) {
+    loop.pictureTask = true;
+    emscripten_async_call(pictureTask, &loop, 0);
+  }
 }
 
 }  // namespace
@@ -223,6 +239,7 @@ std::unique_ptr<Backend> makeBrowserBackend(const EngineOptions& opts) {
 
 void runInBrowser(Engine& e) {
   theLoop.engine = &e;
+  e.hostDrawsPictures = true;
   theLoop.last = emscripten_get_now();
   e.background(theLoop.background);
   // The browser's animation frames drive the loop; main's locals stay alive because it never returns.

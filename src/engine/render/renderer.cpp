@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/assets/assets.h"
@@ -126,6 +127,22 @@ const Renderer::Tex& Renderer::texture(const std::string& file, uint64_t rev) {
     it = textures_.emplace(file, std::move(t)).first;
   }
   return it->second;
+}
+
+void Renderer::textLayers(
+    const Drawn& t, const std::function<void(const Color&, int, double, double, double, double)>& fn) const {
+  double k = pixelScale_;
+  if (t.embossed) {
+    // A light edge below and a dark one above give the pressed-in look.
+    fn({255, 255, 255, 255}, 0, 1, 1, 0.6, 1);
+    fn({0, 0, 0, 255}, 0, -1, -1, 0.6, 1);
+  }
+  if (t.outlineWidth > 0) {
+    // The rim's texture is wider by the rim on every side, and its glyphs start that much further in.
+    int rim = std::max(1, int(std::lround(t.outlineWidth * k)));
+    fn(t.outlineColor, rim, -rim / k, -rim / k, t.outlineColor.a, 255.0);
+  }
+  fn(t.fill, 0, 0, 0, t.fill.a, 255.0);
 }
 
 SDL_Texture* Renderer::textTexture(const Drawn& t, Color c, int& w, int& h, int outline) {
@@ -263,12 +280,47 @@ void Renderer::fill(const std::vector<Vec2>& box, const Affine& m, Color c, doub
 
 void Renderer::draw(const DisplayObject& obj, const Affine& base) {
   drawList(obj, list_);
-  struct Clip {
-    SDL_Rect rect;
-    bool on;
-  };
-  std::vector<Clip> clips;
-  for (const Drawn& d : list_) {
+  drawSteps(list_, 0, list_.size(), base);
+  endSteps();
+}
+
+bool Renderer::prepare(const Drawn& d) {
+  switch (d.kind) {
+    case Kind::Image:
+    case Kind::Sprite: {
+      auto it = textures_.find(*d.file);
+      if (it != textures_.end() && it->second.rev == d.revision) return false;
+      texture(*d.file, d.revision);
+      return true;
+    }
+    case Kind::Text: {
+      bool made = false;
+      textLayers(d, [&](const Color& c, int outline, double, double, double, double) {
+        auto key = std::make_tuple(*d.text, *d.font, int(std::lround(d.fontSize * pixelScale_)),
+                                   (uint32_t(c.r) << 24) | (uint32_t(c.g) << 16) | (uint32_t(c.b) << 8) | c.a,
+                                   outline);
+        if (texts_.count(key)) return;
+        int w, h;
+        textTexture(d, c, w, h, outline);
+        made = true;
+      });
+      return made;
+    }
+    default:
+      return false;
+  }
+}
+
+void Renderer::endSteps() {
+  // A list cut short still leaves the clip as it found it.
+  for (; !clips_.empty(); clips_.pop_back())
+    SDL_RenderSetClipRect(r_, clips_.back().on ? &clips_.back().rect : nullptr);
+}
+
+void Renderer::drawSteps(const std::vector<Drawn>& steps, size_t from, size_t to, const Affine& base) {
+  std::vector<Clip>& clips = clips_;
+  for (size_t i = from; i < to && i < steps.size(); ++i) {
+    const Drawn& d = steps[i];
     Affine m = base * d.m;
     double a = d.alpha;
     Vec2 org = d.org;
@@ -311,25 +363,14 @@ void Renderer::draw(const DisplayObject& obj, const Affine& base) {
         break;
       }
       case Kind::Text: {
-        int pw, ph;
         // The texture is in target pixels; its size in content units is that over the pixel scale.
         double k = pixelScale_;
-        auto at = [&](SDL_Texture* tex, double dx, double dy, double alpha) {
-          quad(tex, m, org.x + dx, org.y + dy, org.x + dx + pw / k, org.y + dy + ph / k,
-               SDL_Rect{0, 0, pw, ph}, pw, ph, alpha);
-        };
-        if (d.embossed) {
-          // A light edge below and a dark one above give the pressed-in look.
-          if (SDL_Texture* hi = textTexture(d, {255, 255, 255, 255}, pw, ph)) at(hi, 1, 1, a * 0.6);
-          if (SDL_Texture* lo = textTexture(d, {0, 0, 0, 255}, pw, ph)) at(lo, -1, -1, a * 0.6);
-        }
-        if (d.outlineWidth > 0) {
-          // The rim's texture is wider by the rim on every side, and its glyphs start that much further in.
-          int rim = std::max(1, int(std::lround(d.outlineWidth * k)));
-          if (SDL_Texture* tex = textTexture(d, d.outlineColor, pw, ph, rim))
-            at(tex, -rim / k, -rim / k, a * d.outlineColor.a / 255.0);
-        }
-        if (SDL_Texture* tex = textTexture(d, d.fill, pw, ph)) at(tex, 0, 0, a * d.fill.a / 255.0);
+        textLayers(d, [&](const Color& c, int outline, double dx, double dy, double mul, double div) {
+          int pw, ph;
+          if (SDL_Texture* tex = textTexture(d, c, pw, ph, outline))
+            quad(tex, m, org.x + dx, org.y + dy, org.x + dx + pw / k, org.y + dy + ph / k,
+                 SDL_Rect{0, 0, pw, ph}, pw, ph, a * mul / div);
+        });
         break;
       }
       case Kind::Rect:
@@ -363,9 +404,6 @@ void Renderer::draw(const DisplayObject& obj, const Affine& base) {
       }
     }
   }
-  // A list cut short still leaves the clip as it found it.
-  for (; !clips.empty(); clips.pop_back())
-    SDL_RenderSetClipRect(r_, clips.back().on ? &clips.back().rect : nullptr);
 }
 
 }  // namespace eng

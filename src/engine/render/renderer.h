@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -24,6 +25,13 @@ class Renderer {
   void clear(Color c);
   // Draws obj and its children; base maps content units to target pixels.
   void draw(const DisplayObject& obj, const Affine& base = {});
+  // The same in pieces: steps [from, to) of a draw list, which may be drawn over several calls, in order.
+  // A clip a step begins holds until its end step; endSteps lifts any left open.
+  void drawSteps(const std::vector<Drawn>& steps, size_t from, size_t to, const Affine& base = {});
+  void endSteps();
+  // Makes the textures a step draws with, so that drawing it later costs only the drawing; false when it
+  // needs none or has them already.
+  bool prepare(const Drawn& step);
   // Drops textures of pictures that changed on disk.
   void forget(const std::string& file);
   // Text textures not drawn since the last call are freed.
@@ -50,10 +58,19 @@ class Renderer {
   const Tex& texture(const std::string& file, uint64_t revision);
   // outline: the rim's width in target pixels, 0 for the glyphs themselves.
   SDL_Texture* textTexture(const Drawn& t, Color c, int& w, int& h, int outline = 0);
+  // A text's layers, bottom first: colour, rim width in target pixels, offset in content units, and the
+  // share of the text's alpha as mul / div.
+  void textLayers(const Drawn& t,
+                  const std::function<void(const Color&, int, double, double, double, double)>& fn) const;
 
   SDL_Renderer* r_;
   double pixelScale_ = 1;
   std::vector<Drawn> list_;
+  struct Clip {
+    SDL_Rect rect;
+    bool on;
+  };
+  std::vector<Clip> clips_;
   struct Tex {
     TexturePtr t;
     int w = 0, h = 0;

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <thread>
 
 #include "engine/assets/assets.h"
@@ -17,6 +19,7 @@
 #include "engine/core/decimal.h"
 #include "engine/core/file_writer.h"
 #include "engine/core/log.h"
+#include "engine/display/draw_list.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
 
@@ -37,6 +40,34 @@ struct Engine::Offscreen {
   SurfacePtr surface;
   RendererPtr sdl;
   std::unique_ptr<Renderer> r;
+};
+
+// What a picture shows, taken from the tree when it was asked for: its own copy of every step, so the
+// tree may change, or go, while it is drawn.
+struct Engine::Picture {
+  std::filesystem::path file;
+  std::string name;
+  int x = 0, y = 0, w = 0, h = 0;  // the region, in content units (the off-screen renderer's pixels)
+  int outW = 0, outH = 0;          // the file's size
+  Color background;
+  std::vector<Drawn> steps;
+  std::deque<std::string> strings;
+  std::deque<std::vector<Vec2>> points;
+  size_t next = 0;
+  bool begun = false;
+  uint64_t askedAt = 0;  // the frame
+  bool later = false;    // the back end may write it a moment later
+
+  void take(const DisplayObject& root) {
+    drawList(root, steps);
+    auto own = [this](const std::string*& s) {
+      if (s) s = &strings.emplace_back(*s);
+    };
+    for (Drawn& d : steps) {
+      own(d.file), own(d.text), own(d.font);
+      if (d.points) d.points = &points.emplace_back(*d.points);
+    }
+  }
 };
 
 namespace {
@@ -73,6 +104,7 @@ Engine::Engine(EngineOptions opts, std::unique_ptr<Backend> backend)
 }
 
 Engine::~Engine() {
+  finishPictures();
   scenes.shutdown();
   dialogs.layer->dispose();
   overlay->dispose();
@@ -120,13 +152,15 @@ void Engine::frame() {
     if (auto* w = s->physicsIfAny()) w->step(1.0 / kFramesPerSecond);
   scenes.applyPending();
   log.trim();
+  // A picture asked for in this frame waits for the next: the frame that asked has done enough.
+  if (!hostDrawsPictures && !pictures_.empty() && pictures_.front()->askedAt != clock.frame()) drawPictures();
   inputSinceFrame_ = false;
   if (recorder) recorder->frameEnded(clock.frame());
 }
 
 uint64_t Engine::quietFrames() {
   constexpr uint64_t kAll = ~uint64_t(0);
-  if (!later_.empty() || beforeFrame || scenes.pending()) return 0;
+  if (!later_.empty() || beforeFrame || scenes.pending() || !pictures_.empty()) return 0;
   uint64_t due = 0;
   if (SceneContext* s = scenes.current()) {
     if (s->frames.size() && (inputSinceFrame_ || !s->frames.allSettle())) return 0;
@@ -245,8 +279,70 @@ void Engine::drawStage(Renderer& r) {
   r.draw(*stage);
 }
 
+void Engine::drawPictures() {
+  if (pictures_.empty()) return;
+  std::string name = pictures_.front()->name;
+  if (auto failure = drawPicture(captureSliceMs)) consoleLine("Could not save " + name + ": " + *failure);
+}
+
+void Engine::finishPictures() {
+  while (!pictures_.empty()) {
+    std::string name = pictures_.front()->name;
+    if (auto failure = drawPicture(0)) consoleLine("Could not save " + name + ": " + *failure);
+  }
+}
+
+std::optional<std::string> Engine::drawPicture(double ms) {
+  using Steady = std::chrono::steady_clock;
+  auto start = Steady::now();
+  std::unique_ptr<Picture> p = std::move(pictures_.front());
+  pictures_.erase(pictures_.begin());
+  Renderer& r = offscreen();
+  if (!offscreen_->sdl) return "no renderer";
+  if (!p->begun) {
+    r.clear(p->background);
+    p->begun = true;
+  }
+  bool worked = false;
+  // The steps, then the hand-over of the pixels as one more.
+  while (p->next <= p->steps.size()) {
+    if (ms > 0 && worked && std::chrono::duration<double, std::milli>(Steady::now() - start).count() >= ms) {
+      // The rest in the frames to come; the renderer keeps the clip a step began.
+      pictures_.insert(pictures_.begin(), std::move(p));
+      return std::nullopt;
+    }
+    if (p->next == p->steps.size()) break;
+    worked = true;
+    // Apart, when spread: a large picture's texture is as much work as drawing it.
+    if (ms > 0 && r.prepare(p->steps[p->next])) continue;
+    r.drawSteps(p->steps, p->next, p->next + 1);
+    ++p->next;
+  }
+  r.endSteps();
+  SDL_RenderFlush(offscreen_->sdl.get());
+  SDL_Surface* all = offscreen_->surface.get();
+  SurfacePtr part;
+  if (p->x != 0 || p->y != 0 || p->w != all->w || p->h != all->h) {
+    part.reset(SDL_CreateRGBSurfaceWithFormat(0, p->w, p->h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!part) return std::string(SDL_GetError());
+    SDL_Rect src{p->x, p->y, p->w, p->h};
+    SDL_SetSurfaceBlendMode(all, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(all, &src, part.get(), nullptr);
+  }
+  SDL_Surface* out = part ? part.get() : all;
+  if (p->later && backend_->writePictureLater(out, p->file, p->outW, p->outH)) return std::nullopt;
+  SurfacePtr scaled;
+  if (p->outW != p->w || p->outH != p->h) {
+    scaled.reset(SDL_CreateRGBSurfaceWithFormat(0, p->outW, p->outH, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!scaled || SDL_SoftStretchLinear(out, nullptr, scaled.get(), nullptr) != 0)
+      return std::string(SDL_GetError());
+    out = scaled.get();
+  }
+  return writePngReplacing(out, p->file);
+}
+
 bool Engine::savePng(const std::filesystem::path& file, int x, int y, int w, int h, const DisplayObject* only,
-                     Vec2 px, std::string* why) {
+                     Vec2 px, std::string* why, bool later) {
   auto fail = [&](const std::string& text) {
     if (why)
       *why = text;
@@ -256,37 +352,37 @@ bool Engine::savePng(const std::filesystem::path& file, int x, int y, int w, int
   };
   x = std::clamp(x, 0, int(kContentWidth)), y = std::clamp(y, 0, int(kContentHeight));
   w = std::clamp(w, 1, int(kContentWidth) - x), h = std::clamp(h, 1, int(kContentHeight) - y);
-  SurfacePtr out;
-  if (px.x == 1 && px.y == 1) {
-    Renderer& r = offscreen();
-    if (!offscreen_->sdl) return fail("no renderer");
-    if (only) {
-      r.clear({0, 0, 0, 0});
-      r.draw(*only);
-    } else {
-      drawStage(r);
-    }
-    SDL_RenderFlush(offscreen_->sdl.get());
-    out.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!out) return fail(SDL_GetError());
-    SDL_Rect src{x, y, w, h};
-    SDL_SetSurfaceBlendMode(offscreen_->surface.get(), SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(offscreen_->surface.get(), &src, out.get(), nullptr);
-  } else {
-    // The output has more (or fewer) pixels than content units: draw the region afresh at its size.
-    int pw = std::max(1, int(std::lround(w * px.x))), ph = std::max(1, int(std::lround(h * px.y)));
-    out.reset(SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!out) return fail(SDL_GetError());
-    RendererPtr sdl(SDL_CreateSoftwareRenderer(out.get()));
-    if (!sdl) return fail(SDL_GetError());
-    SDL_SetRenderDrawBlendMode(sdl.get(), SDL_BLENDMODE_BLEND);
-    Renderer r(sdl.get());
-    r.setPixelScale(std::max(px.x, px.y));
-    r.clear(only ? Color{0, 0, 0, 0} : Color{0, 0, 0, 255});
-    r.draw(only ? *only : *stage, Affine{px.x, 0, 0, px.y, -x * px.x, -y * px.y});
-    SDL_RenderFlush(sdl.get());
+  bool contentSize = px.x == 1 && px.y == 1;
+  if (contentSize || (backend_->scalesPictures() && px.x <= 1 && px.y <= 1)) {
+    // Drawn at the content's size, with the off-screen renderer's textures, then scaled down if need be.
+    finishPictures();
+    auto p = std::make_unique<Picture>();
+    p->file = file, p->name = file.filename().string();
+    p->x = x, p->y = y, p->w = w, p->h = h;
+    p->outW = contentSize ? w : std::max(1, int(std::lround(w * px.x)));
+    p->outH = contentSize ? h : std::max(1, int(std::lround(h * px.y)));
+    p->background = only ? Color{0, 0, 0, 0} : Color{0, 0, 0, 255};
+    p->take(only ? *only : *stage);
+    p->askedAt = clock.frame();
+    p->later = later;
+    pictures_.push_back(std::move(p));
+    if (later && captureSliceMs > 0) return true;
+    if (auto failure = drawPicture(0)) return fail(*failure);
+    return true;
   }
-  if (backend_->writePictureLater(out.get(), file)) return true;
+  // The output has more (or fewer) pixels than content units: draw the region afresh at its size.
+  int pw = std::max(1, int(std::lround(w * px.x))), ph = std::max(1, int(std::lround(h * px.y)));
+  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!out) return fail(SDL_GetError());
+  RendererPtr sdl(SDL_CreateSoftwareRenderer(out.get()));
+  if (!sdl) return fail(SDL_GetError());
+  SDL_SetRenderDrawBlendMode(sdl.get(), SDL_BLENDMODE_BLEND);
+  Renderer r(sdl.get());
+  r.setPixelScale(std::max(px.x, px.y));
+  r.clear(only ? Color{0, 0, 0, 0} : Color{0, 0, 0, 255});
+  r.draw(only ? *only : *stage, Affine{px.x, 0, 0, px.y, -x * px.x, -y * px.y});
+  SDL_RenderFlush(sdl.get());
+  if (later && backend_->writePictureLater(out.get(), file, pw, ph)) return true;
   if (auto failure = writePngReplacing(out.get(), file)) return fail(*failure);
   return true;
 }
@@ -305,7 +401,7 @@ bool Engine::captureObject(const DisplayObject& obj, const std::string& name) {
   log.captures.push_back(name);
   std::string why;
   if (savePng(docs_ / name, int(std::floor(c.x - w / 2)), int(std::floor(c.y - h / 2)), int(std::ceil(w)),
-              int(std::ceil(h)), &obj, capturePixels(), &why))
+              int(std::ceil(h)), &obj, capturePixels(), &why, true))
     return true;
   consoleLine("Could not save " + name + ": " + why);
   return false;

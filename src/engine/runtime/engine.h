@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,9 +56,14 @@ class Backend {
   virtual bool openUrl(const std::string&) { return false; }
   // Every sound falls silent and later goes on from where it was.
   virtual void holdSound(bool) {}
-  // A back end that encodes pictures off the game's thread (the browser) takes the pixels here and writes
-  // the file whole a moment later; false leaves the writing to the engine, at once.
-  virtual bool writePictureLater(SDL_Surface*, const std::filesystem::path&) { return false; }
+  // A back end that encodes pictures off the game's thread (the browser) takes the pixels here, scales them
+  // to w x h and writes the file whole a moment later; false leaves the writing to the engine, at once.
+  virtual bool writePictureLater(SDL_Surface*, const std::filesystem::path&, int /*w*/, int /*h*/) {
+    return false;
+  }
+  // writePictureLater can be given a picture at the content's size to scale down: a picture smaller than
+  // the content is then drawn as the headless host draws it, and scaled by the back end.
+  virtual bool scalesPictures() const { return false; }
 };
 struct EngineOptions {
   std::filesystem::path assetsDir = "assets";
@@ -130,6 +136,16 @@ class Engine final : private SceneHost, private DialogHost, private BindingHost 
   // Pictures of the screen are taken at the output's resolution up to this many pixels per content unit: a
   // phone's full resolution (three or four times) would stall the game for a picture nobody needs so sharp.
   double captureScaleLimit = 2;
+  // Milliseconds of each frame an object's picture (captureObject) may take to draw: it is drawn over the
+  // frames after the one that asked for it, from what showed then. 0: drawn and written at once.
+  double captureSliceMs = 0;
+  // The host gives a picture being drawn time of its own between frames (the browser: a task after each
+  // animation frame's) by calling drawPictures; otherwise each frame gives it time at its end.
+  bool hostDrawsPictures = false;
+  void drawPictures();
+  // Pictures still being drawn are finished now; anything that reads one (the tweet composer) asks first.
+  void finishPictures() override;
+  bool picturesPending() const { return !pictures_.empty(); }
   // A replay is playing: the window passes on none of the player's own input.
   bool replaying = false;
   // Sees every input as a script line (alert and composer answers included); null when not recording.
@@ -157,9 +173,11 @@ class Engine final : private SceneHost, private DialogHost, private BindingHost 
   bool openUrl(const std::string& url);
   const std::filesystem::path& documentsDir() const { return docs_; }
   bool fileExists(const std::string& name) const;
+  // The object's picture, which may be finished a moment later (see captureSliceMs and finishPictures).
   bool captureObject(const DisplayObject& obj, const std::string& name);
   // Writes the region, as the output shows it, to a picture in the documents directory, replacing it whole
-  // or not at all. A failure is said on the console, or put in why when the caller reports it itself.
+  // or not at all, before it returns (the designer shows it at once). A failure is said on the console, or
+  // put in why when the caller reports it itself.
   bool captureRegion(int x, int y, int w, int h, const std::string& name, std::string* why = nullptr);
   bool screenshot(const std::filesystem::path& file);
   // Draws the whole stage with a renderer; the window uses this each frame.
@@ -175,8 +193,16 @@ class Engine final : private SceneHost, private DialogHost, private BindingHost 
   Dialogs& bindingDialogs() override { return dialogs; }
   Renderer& offscreen();
   Vec2 capturePixels() const;
+  // later: nothing reads the file at once, so it may be drawn over the coming frames (captureSliceMs) and
+  // written by the back end a moment after; a failure is then said on the console as "Could not save NAME:
+  // why". Otherwise the file is written, or has failed, when it returns.
   bool savePng(const std::filesystem::path& file, int x, int y, int w, int h, const DisplayObject* only,
-               Vec2 px = {1, 1}, std::string* why = nullptr);
+               Vec2 px = {1, 1}, std::string* why = nullptr, bool later = false);
+  struct Picture;
+  // Draws the oldest waiting picture for up to ms (at least one step; all of it when ms is 0), and writes
+  // it once drawn. The failure, if it failed.
+  std::optional<std::string> drawPicture(double ms);
+  std::vector<std::unique_ptr<Picture>> pictures_;
   EngineOptions opts_;
   std::unique_ptr<Backend> backend_;
   std::string platform_, model_;
