@@ -11,6 +11,7 @@
 
 #include "engine/assets/png_check.h"
 #include "engine/assets/png_write.h"
+#include "engine/core/file_writer.h"
 #include "engine/platform/backends.h"
 #include "engine/runtime/engine.h"
 #include "file_faults.h"
@@ -28,7 +29,10 @@ class PictureFiles : public ::testing::Test {
            ("skarvel-pictures-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
     fs::create_directories(dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    Durability::shared().flush();  // no sync may still be on its way into the directory
+    fs::remove_all(dir_);
+  }
 
   fs::path writePicture(const std::string& name, int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
