@@ -632,16 +632,21 @@ step('phones and tablet: loading, the notice, a flight inside the safe area', as
       const be = i => ((png[i] << 24) | (png[i + 1] << 16) | (png[i + 2] << 8) | png[i + 3]) >>> 0;
       check('tablet: the score picture is at most the content size', be(0) <= 800 && be(4) <= 480 && be(0) > 0,
             `${be(0)} x ${be(4)}`);
-      // The page's encoder puts the game's pixels in its own order: the sky stays blue, the grass green.
+      // The page's encoder puts the game's pixels in its own order: the sky stays blue, the grass green. A
+      // UFO or a cloud may be anywhere, so most of a row of points along the top and the foot must hold.
       const colours = await d.page.evaluate(async () => {
         const picture = await createImageBitmap(new Blob([Module.FS.readFile('/documents/score.png')], { type: 'image/png' }));
         const c = new OffscreenCanvas(picture.width, picture.height), ctx = c.getContext('2d');
         ctx.drawImage(picture, 0, 0);
         const at = (x, y) => Array.from(ctx.getImageData(Math.floor(x * picture.width), Math.floor(y * picture.height), 1, 1).data);
-        return { sky: at(0.98, 0.02), grass: at(0.5, 0.98) };
+        const row = y => Array.from({ length: 24 }, (_, i) => at(0.35 + i * 0.027, y));
+        return { sky: row(0.02), grass: row(0.98) };
       });
-      const [sr, , sb] = colours.sky, [gr, gg, gb] = colours.grass;
-      check('tablet: the score picture keeps its colours', sb > sr + 40 && gg > gr + 40 && gg > gb + 40, JSON.stringify(colours));
+      const share = (points, ok) => points.filter(ok).length / points.length;
+      const blue = share(colours.sky, ([r, , b]) => b > r + 40);
+      const green = share(colours.grass, ([r, g, b]) => g > r + 40 && g > b + 40);
+      check('tablet: the score picture keeps its colours', blue > 0.5 && green > 0.5,
+            JSON.stringify({ blue, green, sky: colours.sky.slice(0, 4), grass: colours.grass.slice(0, 4) }));
       const after = await d.page.evaluate(() => Module.skarvelAwake());
       check('tablet: the screen may sleep again after the game over', !after.wanted, JSON.stringify(after));
       void s;
