@@ -9,15 +9,14 @@
 #include "engine/platform/backends.h"
 #include "engine/runtime/engine.h"
 #include "engine/widgets/scroll_view.h"
+#include "test_dir.h"
 
 namespace eng {
 namespace {
 
 // An engine with no game: controls of our own on the overlay, each logging the touches it gets.
 struct BindingsFixture : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("skarvel-bindings-" + std::to_string(::getpid()) + "-" +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::path dir = skarvel::test::freshTestDir("skarvel-bindings");
   std::unique_ptr<Engine> e;
   std::vector<std::string> got;
 

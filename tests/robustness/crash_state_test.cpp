@@ -32,6 +32,7 @@
 #include "services/zintra/local_leaderboard.h"
 #include "settings/defaults.h"
 #include "settings/store.h"
+#include "test_dir.h"
 
 namespace skarvel::test {
 namespace {
@@ -290,9 +291,7 @@ RecordFile leaderboardRecord() {
 class CrashState : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("skarvel-crash-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    root_ = freshTestDir("skarvel-crash");
     fs::create_directories(docs());
     old_ = eng::setConsoleTap([](const std::string&) {});
   }

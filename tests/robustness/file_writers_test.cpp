@@ -24,6 +24,7 @@
 #include "services/zintra/local_leaderboard.h"
 #include "settings/defaults.h"
 #include "settings/store.h"
+#include "test_dir.h"
 
 namespace skarvel::test {
 namespace {
@@ -98,9 +99,7 @@ std::vector<Writer> writers() {
 class FileWriters : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("skarvel-writers-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    root_ = freshTestDir("skarvel-writers");
     fs::create_directories(docs());
     writeFile(outside(), "not the game's");
     old_ = eng::setConsoleTap([this](const std::string& l) { lines_.push_back(l); });

@@ -8,6 +8,7 @@
 #include "server_process.h"
 #include "services/zintra/http.h"
 #include "services/zintra/online_leaderboard.h"
+#include "test_dir.h"
 
 namespace skarvel::test {
 namespace {
@@ -66,10 +67,7 @@ void playToGameOver(Harness& h) {
 class AgainstTheServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("skarvel-lb-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
+    root_ = freshTestDir("skarvel-lb");
     std::filesystem::create_directories(root_ / "docs");
     server_ = std::make_unique<ServerProcess>(root_ / "server");
     ASSERT_TRUE(server_->start()) << server_->log();

@@ -22,6 +22,7 @@
 #include "engine/core/console.h"
 #include "engine/core/file_writer.h"
 #include "settings/defaults.h"
+#include "test_dir.h"
 
 namespace skarvel::settings {
 namespace {
@@ -44,9 +45,7 @@ void writeFile(const fs::path& p, const std::string& text) {
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("skarvel-store-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    dir_ = skarvel::test::freshTestDir("skarvel-store");
     fs::create_directories(dir_);
     oldTap_ = eng::setConsoleTap([this](const std::string& line) { lines_.push_back(line); });
   }

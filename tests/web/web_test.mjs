@@ -683,19 +683,9 @@ step('the leaderboard through the server that serves the page', async () => {
     const signedIn = () => d.lines.includes('User logged in google game services');
     for (let i = 0; i < 100 && !signedIn(); i++) await sleep(50);
     check('the page signs in at its own origin', signedIn());
-    let s = await state(d.page);
-    for (const [scene, tile] of [['menu', 'plane_1.png'], ['upgrade_items', null], ['terrain', 'terrain_1.png'],
-                                 ['speed', 'speed_1.png']]) {
-      s = await waitFor(d.page, s => s.scene === scene, scene);
-      await sleep(200);
-      if (tile) await tap(d, byImage(s, tile));
-      await tap(d, byImage(await state(d.page), 'next_btn.png'));
-    }
-    s = await waitFor(d.page, s => s.scene === 'world_1' && !!byImage(s, 'go.png'), 'world_1', 8000);
-    if (s.alert) await tap(d, byText(s, s.alert.buttons[0]));
-    await sleep(1500);
+    await roadToWorld1(d);
     await tap(d, byImage(await state(d.page), 'go.png'));  // and the jet falls to the floor
-    s = await waitFor(d.page, s => !!byImage(s, 'menu_level_btn.png'), 'the game-over panel', 20000);
+    let s = await waitFor(d.page, s => !!byImage(s, 'menu_level_btn.png'), 'the game-over panel', 20000);
     for (let i = 0; i < 100 && !d.lines.includes('Score was posted'); i++) await sleep(50);
     check('the game over\'s score is posted', d.lines.includes('add score to leaderboard') &&
           d.lines.includes('Score was posted'));
