@@ -212,15 +212,19 @@ Module.preRun = [].concat(Module.preRun || []);
       return null;
     }
   }
+  // The worker, made at the first ask; null once it could not be made or stopped.
+  function theEncoder() {
+    if (canEncode && !encoder && !encoderBroken) encoder = makeEncoder() || (encoderBroken = true, null);
+    return encoderBroken ? null : encoder;
+  }
   // Asked once as the game starts: the worker is made then, not at the first picture.
   Module.skarvelScalesPictures = function () {
-    if (canEncode && !encoder && !encoderBroken) encoder = makeEncoder() || (encoderBroken = true, null);
+    theEncoder();
     return canEncode;
   };
   Module.skarvelWritePng = function (bytes, w, h, outW, outH, path) {
     if (!canEncode) return 0;
-    if (!encoder && !encoderBroken) encoder = makeEncoder() || (encoderBroken = true, null);
-    if (encoder && !encoderBroken) {
+    if (theEncoder()) {
       var id = nextPicture++;
       waiting[id] = path;
       encoder.postMessage({ id: id, bytes: bytes.buffer, w: w, h: h, outW: outW, outH: outH }, [bytes.buffer]);
